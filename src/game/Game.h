@@ -3,14 +3,33 @@
 // pass a CGame& through to built-in function handlers.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
 #include "code/Code_Error.h"
 #include "code/Code_Function.h"
 #include "functions/Function_Math_Random.h"
 #include "graphics/Graphics_Main.h"
 #include "data_structures/Support_Data_Structures.h"
 #include "resources/Resource_Tables.h"
+#include "platform/Platform_Clock.h"
+#include "platform/Platform_Dialog.h"
+#include "platform/Platform_LoadWindow.h"
+#include "platform/Platform_Loop.h"
+#include "platform/Platform_Window.h"
+#include "runner/Option_Main.h"
+#include "runner/Runner_CommandLine.h"
+#include "runner/Runner_Information.h"
+#include "runner/Runner_Load.h"
+#include "runner/Support_File.h"
 
 namespace zorvex {
+
+struct SectionEntry;
 
 class CGame {
  public:
@@ -25,6 +44,29 @@ class CGame {
   CGraphics graphics;
   CDataStructures data_structures;
   CResources resources;
+
+  // Start-up and loading (src/game/Game_Load.h).
+  CRunOptions options;
+  CSettings settings;
+  CGameInformation information;
+  CTempDirectory temp;  // created by the start-up, deleted with the game
+  bool debug_mode = false;
+  int32_t game_id = 0;
+  std::array<uint8_t, 16> game_guid{};
+  bool running = false;  // the main loop's running flag
+  int exit_status = 0;
+  // The sections the loader walks; the game's own table unless a test puts another in.
+  std::span<const SectionEntry> sections;
+
+  // The window system (src/platform/).
+  CSystemClock system_clock;
+  CMessageLoop loop{system_clock};
+  CWindow window;  // the game window
+  std::unique_ptr<IDialogService> dialogs;
+  CLoadForm load_form;
+  CLoadWindow load_window;
+  // Told of every ShowLoadProgress (tools and tests watch the load with it).
+  std::function<void(int32_t percent, const std::string& step_text)> on_load_progress;
 };
 
 }  // namespace zorvex
