@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ namespace zorvex {
 
 using Json = nlohmann::ordered_json;
 
+// A word a field may hold instead of a number ("kind": "background").
+struct NamedValue {
+  const char* name;
+  int32_t value;
+};
+
+// Parses JSON text that must hold an object; the error names the file (and the line and column
+// of a syntax error, or a key given twice in one object).
+bool ParseJsonText(const std::string& text, const std::string& display_name, Json& out,
+                   std::string& error);
 // Parses a JSON file; the error names the file (and the line and column of a syntax error).
 bool LoadJsonFile(const std::filesystem::path& path, const std::string& display_name, Json& out,
                   std::string& error);
@@ -29,6 +40,14 @@ class CJsonFields {
   bool Int(const char* field, int32_t& out);
   bool Bool(const char* field, bool& out);
   bool String(const char* field, std::string& out);
+  // A string as the game stores text: Windows-1252 (see ToGameText).
+  bool Text(const char* field, std::string& out);
+  // Any number.
+  bool Double(const char* field, double& out);
+  // An integer from min to max.
+  bool IntIn(const char* field, int32_t& out, int32_t min, int32_t max);
+  // One of the names, or an integer that is one of their values.
+  bool Named(const char* field, std::span<const NamedValue> names, int32_t& out);
   // An integer 0x00BBGGRR or a string "#RRGGBB".
   bool Color(const char* field, int32_t& out);
   // Every field of the object must be one of these.
@@ -39,6 +58,8 @@ class CJsonFields {
     return prefix_.empty() ? field : prefix_ + "." + field;
   }
   const std::string& file() const { return file_; }
+  const std::string& prefix() const { return prefix_; }
+  const Json& object() const { return object_; }
 
  private:
   const Json& object_;
