@@ -9,6 +9,12 @@ constexpr const char* kCrLf = "\r\n";
 }
 
 std::string CErrorReporter::ContextPrefix(bool fatal) const {
+  if (context.event_type == kNoEventType) {
+    std::string p = fatal ? "FATAL ERROR outside any event:" : "ERROR outside any event:";
+    p += kCrLf;
+    p += kCrLf;
+    return p;
+  }
   std::string p = fatal ? "FATAL ERROR in" : "ERROR in";
   p += kCrLf;
   p += "action number " + std::to_string(int64_t{context.action_index} + 1) + kCrLf;

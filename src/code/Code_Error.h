@@ -19,6 +19,28 @@ struct CEventContext {
   int32_t action_index = 0;  // 0-based
 };
 
+// Code that runs outside any event (a saved game failing under F5, room creation code) is
+// reported with this context: event type -1.
+constexpr int32_t kNoEventType = -1;
+constexpr CEventContext kOutsideAnyEvent{kNoEventType, 0, -1, 0};
+
+// Sets the context of one performed event and puts the outer one back however the event ends,
+// so after dispatch the context is the one outside it.
+class CEventContextScope {
+ public:
+  CEventContextScope(CEventContext& context, const CEventContext& now)
+      : context_(context), saved_(context) {
+    context = now;
+  }
+  ~CEventContextScope() { context_ = saved_; }
+  CEventContextScope(const CEventContextScope&) = delete;
+  CEventContextScope& operator=(const CEventContextScope&) = delete;
+
+ private:
+  CEventContext& context_;
+  const CEventContext saved_;
+};
+
 struct CErrorSettings {
   bool show_errors = true;
   bool log_errors = false;

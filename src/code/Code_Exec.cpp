@@ -243,7 +243,7 @@ int ExBuiltin(const XNode& n, XFrame& f, RValue& out) {
   if (n.nindex && CombinedIndex(n, f, c)) return kExecError;
   CInstanceCore* inst = n.owner == kOwnerOther ? f.other : f.self;
   const BuiltinVariableEntry* e = f.lang.builtins.Entry(n.op);
-  if (e && e->getter && f.lang.game && e->getter(*f.lang.game, inst, static_cast<int32_t>(c), out))
+  if (e && e->getter && e->getter(*f.lang.game, inst, static_cast<int32_t>(c), out))
     return kExecNormal;
   return ReadFailed(n, f, out, c);
 }
@@ -398,23 +398,17 @@ int TestBinary(const XNode& n, XFrame& f, bool& truth) {
 // ---- calls ----
 
 bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                       RValue& slot, RValue* args, int count, int& dirty);
+                       RValue& slot, CArgumentFrame& frame, int count);
 
-// The argument buffer of one call. The call's own arguments go to its first `count` entries,
+// The argument frame of one call. The call's own arguments go to its first `count` entries,
 // so those are no longer known to be 0.
-class ArgumentScope {
+class ArgumentScope : public CArgumentScope {
  public:
-  ArgumentScope(CExecState& s, int count) : s_(s), args(s.PushArguments()), dirty(s.TopDirty()) {
+  ArgumentScope(CExecState& s, int count)
+      : CArgumentScope(s), args(frame.values), dirty(frame.dirty) {
     if (dirty < count) dirty = count;
   }
-  ~ArgumentScope() { s_.PopArguments(); }
-  ArgumentScope(const ArgumentScope&) = delete;
-  ArgumentScope& operator=(const ArgumentScope&) = delete;
 
- private:
-  CExecState& s_;
-
- public:
   RValue* const args;
   int& dirty;
 };
@@ -429,7 +423,8 @@ int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
   ArgumentScope scope(f.lang.exec, n.count);
   if (EvalArguments(n, f, scope.args)) return kExecError;
   out.SetReal(0);
-  if (n.handler && f.lang.game) n.handler(*f.lang.game, f.self, f.other, n.count, scope.args, out);
+  // The language is attached to its game (see CCode::Execute).
+  if (n.handler) n.handler(*f.lang.game, f.self, f.other, n.count, scope.args, out);
   return kExecNormal;
 }
 
@@ -438,8 +433,7 @@ int ExCallScript(const XNode& n, XFrame& f, RValue& out) {
   ArgumentScope scope(f.lang.exec, n.count);
   if (EvalArguments(n, f, scope.args)) return kExecError;
   out.SetReal(0);
-  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, out, scope.args, n.count,
-                         scope.dirty))
+  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, out, scope.frame, n.count))
     return kExecError;
   return kExecNormal;
 }
@@ -448,8 +442,7 @@ int ExCallScript(const XNode& n, XFrame& f, RValue& out) {
 int StCallScript(const XNode& n, XFrame& f, RValue& slot) {
   ArgumentScope scope(f.lang.exec, n.count);
   if (EvalArguments(n, f, scope.args)) return kExecError;
-  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, slot, scope.args, n.count,
-                         scope.dirty))
+  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, slot, scope.frame, n.count))
     return kExecError;
   return kExecNormal;
 }
@@ -1360,28 +1353,26 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   dirty = from;
 }
 
-// Runs a script with `block` (16 values, the call's arguments first) as the argument array.
+// Runs a script with `frame` (the call's arguments first) as the argument array.
 bool RunScript(CLanguage& lang, CCode& code, int32_t index, CInstanceCore* self,
-               CInstanceCore* other, RValue& slot, RValue* block, int& dirty) {
-  RValue* saved = lang.arguments;
-  int* saved_dirty = lang.arguments_dirty;
-  lang.arguments = block;
-  lang.arguments_dirty = &dirty;
-  bool ok = code.Evaluate(lang, self, other, slot);
-  lang.arguments = saved;
-  lang.arguments_dirty = saved_dirty;
+               CInstanceCore* other, RValue& slot, CArgumentFrame& frame) {
+  bool ok;
+  {
+    CArgumentsInUse in_use(lang, frame);
+    ok = code.Evaluate(lang, self, other, slot);
+  }
   if (!ok)
     lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
   return ok;
 }
 
-// A script call from code: the argument buffer of the call becomes the argument array.
+// A script call from code: the argument frame of the call becomes the argument array.
 bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                       RValue& slot, RValue* args, int count, int& dirty) {
+                       RValue& slot, CArgumentFrame& frame, int count) {
   CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
   if (!code) return false;
-  ZeroRest(args, count, dirty);
-  return RunScript(lang, *code, index, self, other, slot, args, dirty);
+  ZeroRest(frame.values, count, frame.dirty);
+  return RunScript(lang, *code, index, self, other, slot, frame);
 }
 
 }  // namespace
@@ -1391,16 +1382,13 @@ bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCo
   CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
   if (!code) return false;
   if (count > kArgumentCount) count = kArgumentCount;
-  CExecState& ex = lang.exec;
-  RValue* block = ex.PushArguments();
-  int& dirty = ex.TopDirty();
+  CArgumentScope scope(lang.exec);
+  CArgumentFrame& frame = scope.frame;
   for (int i = 0; i < count; ++i)
-    MoveValue(block[i], std::move(args[i]));
-  if (dirty < count) dirty = count;
-  ZeroRest(block, count, dirty);
-  bool ok = RunScript(lang, *code, index, self, other, slot, block, dirty);
-  ex.PopArguments();
-  return ok;
+    MoveValue(frame.values[i], std::move(args[i]));
+  if (frame.dirty < count) frame.dirty = count;
+  ZeroRest(frame.values, count, frame.dirty);
+  return RunScript(lang, *code, index, self, other, slot, frame);
 }
 
 }  // namespace zorvex

@@ -33,32 +33,36 @@ struct CInstanceIdCache {
   int32_t older = -1;
 };
 
-// Scratch state of the interpreter: argument arrays by call depth (reused, so calls do not
+// The argument array of one call, argument0 .. argument15, with its clean mark: every entry
+// from `dirty` on holds real 0, so a call clears only the entries below it that its own
+// arguments do not cover.
+struct CArgumentFrame {
+  RValue values[kArgumentCount];
+  int dirty = 0;
+};
+
+// Scratch state of the interpreter: argument frames by call depth (reused, so calls do not
 // allocate) and the nesting of executions.
+//
+// The rule of this state: no reference or pointer into a container that can grow lives across
+// an evaluation. Evaluating an argument can make a call at a new depth, which grows `frames`;
+// so every frame is a heap object of its own whose address never moves, and code keeps
+// pointers to frames, never into the vector that owns them.
 struct CExecState {
-  std::vector<std::unique_ptr<RValue[]>> arg_buffers;
-  // Per buffer: every entry from this index on holds real 0, so a call clears only the
-  // entries below it that its own arguments do not cover.
-  std::vector<int> arg_dirty;
+  std::vector<std::unique_ptr<CArgumentFrame>> frames;
   int arg_depth = 0;
   int depth = 0;             // executions in progress
   uintptr_t stack_base = 0;  // frame address of the outermost execution
   // Passed as the result slot where nobody will read it; assignments skip copying into it.
   RValue discard;
 
-  // A 16-value argument array for the call at the current depth.
-  RValue* PushArguments() {
-    if (static_cast<size_t>(arg_depth) == arg_buffers.size()) {
-      arg_buffers.push_back(std::make_unique<RValue[]>(kMaxCallArguments));
-      arg_dirty.push_back(0);
-    }
-    return arg_buffers[static_cast<size_t>(arg_depth++)].get();
+  // The argument frame for the call at the current depth; stays put until popped.
+  CArgumentFrame& PushArguments() {
+    if (static_cast<size_t>(arg_depth) == frames.size())
+      frames.push_back(std::make_unique<CArgumentFrame>());
+    return *frames[static_cast<size_t>(arg_depth++)];
   }
-  // The mark of the buffer pushed last.
-  int& TopDirty() { return arg_dirty[static_cast<size_t>(arg_depth - 1)]; }
   void PopArguments() { --arg_depth; }
-
-  static constexpr int kMaxCallArguments = 16;
 };
 
 class CLanguage {
@@ -96,11 +100,10 @@ class CLanguage {
   CConstantTable constants;
   CCodeError error;
   // argument0 .. argument15: the arguments of the innermost script call in progress. A script
-  // call points this at an array of its own for its duration and back afterwards, which is
-  // how the caller's values are kept.
-  RValue* arguments = outer_arguments_;
-  // The clean mark of the array `arguments` points at (see CExecState::arg_dirty).
-  int* arguments_dirty = &outer_dirty_;
+  // call points these at a frame of its own for its duration and back afterwards
+  // (CArgumentsInUse), which is how the caller's values are kept.
+  RValue* arguments = outer_.values;
+  int* arguments_dirty = &outer_.dirty;  // the clean mark of that frame
   CInstanceIdCache id_cache;
   CExecState exec;
 
@@ -122,8 +125,44 @@ class CLanguage {
 
  private:
   std::vector<std::unique_ptr<CVariableList>> free_locals_;
-  RValue outer_arguments_[kArgumentCount];  // those of code not run by a script call
-  int outer_dirty_ = kArgumentCount;
+  CArgumentFrame outer_{{}, kArgumentCount};  // that of code not run by a script call
+};
+
+// Pushes an argument frame for one call and pops it on every way out of the scope.
+class CArgumentScope {
+ public:
+  explicit CArgumentScope(CExecState& s) : s_(s), frame(s.PushArguments()) {}
+  ~CArgumentScope() { s_.PopArguments(); }
+  CArgumentScope(const CArgumentScope&) = delete;
+  CArgumentScope& operator=(const CArgumentScope&) = delete;
+
+ private:
+  CExecState& s_;
+
+ public:
+  CArgumentFrame& frame;
+};
+
+// Makes a frame the argument array of the code about to run; the caller's array comes back
+// when the scope ends, however it ends.
+class CArgumentsInUse {
+ public:
+  CArgumentsInUse(CLanguage& lang, CArgumentFrame& frame)
+      : lang_(lang), saved_(lang.arguments), saved_dirty_(lang.arguments_dirty) {
+    lang.arguments = frame.values;
+    lang.arguments_dirty = &frame.dirty;
+  }
+  ~CArgumentsInUse() {
+    lang_.arguments = saved_;
+    lang_.arguments_dirty = saved_dirty_;
+  }
+  CArgumentsInUse(const CArgumentsInUse&) = delete;
+  CArgumentsInUse& operator=(const CArgumentsInUse&) = delete;
+
+ private:
+  CLanguage& lang_;
+  RValue* saved_;
+  int* saved_dirty_;
 };
 
 }  // namespace zorvex

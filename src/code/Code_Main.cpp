@@ -1,5 +1,7 @@
 #include "code/Code_Main.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -142,6 +144,12 @@ bool CCode::Execute(CLanguage& lang, CInstanceCore* self, CInstanceCore* other, 
     RecordError(lang, *this, 0, "Internal Error: Executing code for nil instance.");
     return false;
   }
+  // Built-in functions and variables are called on the attached game without further checks;
+  // code run on a detached language is a fault of the program, not of the game.
+  if (!lang.game) [[unlikely]] {
+    std::fputs("zorvex: code executed on a language not attached to a game\n", stderr);
+    std::abort();
+  }
   // Executions nest through script calls and built-in functions that run code; refuse one
   // that would leave too little native stack.
   CExecState& ex = lang.exec;
@@ -152,13 +160,21 @@ bool CCode::Execute(CLanguage& lang, CInstanceCore* self, CInstanceCore* other, 
     RecordError(lang, *this, 0, kCallDepthMessage);
     return false;
   }
-  ++ex.depth;
+  // The nesting count and the local variables are given back on every way out, so a step
+  // abandoned by an exception leaves the interpreter as it found it.
+  struct Nesting {
+    CLanguage& lang;
+    XFrame& f;
+    ~Nesting() {
+      --lang.exec.depth;
+      lang.ReleaseLocals(f.locals);
+    }
+  };
   XFrame f(lang, *this, &lang.globals.list);
+  ++ex.depth;
+  Nesting nesting{lang, f};
   f.SetInstances(self, other);
-  int status = RunProgram(*program_, f, result);
-  --ex.depth;
-  lang.ReleaseLocals(f.locals);
-  return status != kExecError;
+  return RunProgram(*program_, f, result) != kExecError;
 }
 
 bool CCode::ExecuteAndReport(CLanguage& lang, CInstanceCore* self, CInstanceCore* other,

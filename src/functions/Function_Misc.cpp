@@ -37,18 +37,14 @@ void ExecuteCodeText(CGame& game, CInstanceCore* self, CInstanceCore* other, std
   CLanguage& lang = game.language;
   // The code gets an argument array of its own; the caller's comes back afterwards.
   if (count > kArgumentCount) count = kArgumentCount;
-  CExecState& ex = lang.exec;
-  RValue* block = ex.PushArguments();
-  int& dirty = ex.TopDirty();
+  CArgumentScope scope(lang.exec);
+  CArgumentFrame& frame = scope.frame;
   for (int i = 0; i < count; ++i)
-    block[i] = args[i];
+    frame.values[i] = args[i];
   for (int i = count; i < kArgumentCount; ++i)
-    block[i].SetReal(0);
-  dirty = count;
-  RValue* saved = lang.arguments;
-  int* saved_dirty = lang.arguments_dirty;
-  lang.arguments = block;
-  lang.arguments_dirty = &dirty;
+    frame.values[i].SetReal(0);
+  frame.dirty = count;
+  CArgumentsInUse in_use(lang, frame);
   CCode code(text, false);
   if (!code.Compile(lang)) {
     std::string message(compile_prefix);
@@ -60,9 +56,6 @@ void ExecuteCodeText(CGame& game, CInstanceCore* self, CInstanceCore* other, std
   } else {
     code.ExecuteAndReport(lang, self, other, result);
   }
-  lang.arguments = saved;
-  lang.arguments_dirty = saved_dirty;
-  ex.PopArguments();
 }
 
 namespace {

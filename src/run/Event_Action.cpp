@@ -304,6 +304,8 @@ bool PrepareEvent(CGame& game, CEvent& event) {
 }
 
 bool CompileTimeLines(CGame& game) {
+  // The context names each event while it is prepared, and is the outer one afterwards.
+  CEventContextScope scope(game.errors.context, game.errors.context);
   CTimeLineTable& table = game.resources.time_lines;
   CEventContext& ctx = game.errors.context;
   for (int32_t id = 0; id < table.Count(); ++id) {
@@ -320,6 +322,8 @@ bool CompileTimeLines(CGame& game) {
 }
 
 bool PrepareObjects(CGame& game) {
+  // The context names each event while it is prepared, and is the outer one afterwards.
+  CEventContextScope scope(game.errors.context, game.errors.context);
   CObjectTable& table = game.resources.objects;
   CEventContext& ctx = game.errors.context;
   for (int32_t id = 0; id < table.Count(); ++id) {

@@ -35,16 +35,8 @@ CFoundEvent FindInChain(CObjectTable& objects, int32_t object, int32_t type, int
 // Runs a found event: the context is the defining object and the event, put back afterwards.
 void RunFound(CGame& game, CInstance* self, CInstance* other, const CFoundEvent& found,
               int32_t type, int32_t number) {
-  CEventContext& ctx = game.errors.context;
-  const int32_t saved_object = ctx.object_index, saved_type = ctx.event_type,
-                saved_number = ctx.event_number;
-  ctx.object_index = found.object;
-  ctx.event_type = type;
-  ctx.event_number = number;
+  CEventContextScope scope(game.errors.context, {type, number, found.object, 0});
   RunActions(game, self, other, *found.event);
-  ctx.object_index = saved_object;
-  ctx.event_type = saved_type;
-  ctx.event_number = saved_number;
 }
 
 // Performs event (type, number) for every live instance of the objects listed for it, object
@@ -175,16 +167,9 @@ void RunTimeLineMoment(CGame& game, CInstance* self, CInstance* other, int32_t t
   if (!tl) return;
   CEvent* event = tl->MomentEvent(moment);
   if (!event) return;
-  CEventContext& ctx = game.errors.context;
-  const int32_t saved_object = ctx.object_index, saved_type = ctx.event_type,
-                saved_number = ctx.event_number;
-  ctx.object_index = timeline;
-  ctx.event_type = kTimeLineEventType;
-  ctx.event_number = tl->MomentStep(moment);
+  CEventContextScope scope(game.errors.context,
+                           {kTimeLineEventType, tl->MomentStep(moment), timeline, 0});
   RunActions(game, self, other, *event);
-  ctx.object_index = saved_object;
-  ctx.event_type = saved_type;
-  ctx.event_number = saved_number;
 }
 
 void StepPass(CGame& game, int32_t number) {

@@ -9,8 +9,8 @@
 #include "game/Game.h"
 #include "run/Event_Name.h"
 #include "run/IO_Main.h"
-#include "run/Run_Save.h"
 #include "run/Run_Handle_Collision.h"
+#include "run/Run_Save.h"
 #include "run/Run_Variables.h"
 
 namespace zorvex {
@@ -96,9 +96,22 @@ void WriteRequestedScreenshots(CGame& game, int64_t step) {
   }
 }
 
+// Runs one step. A failure inside it (an exception from deep inside a built-in) abandons the
+// rest of the step; the guards of the interpreter and of event dispatch have put their state
+// back on the way out, and the step still counts.
+void RunGuardedStep(CGame& game) {
+  try {
+    DeliverScriptedInput(game, game.run.steps + 1);
+    RunStep(game);
+  } catch (...) {
+    game.errors.context = kOutsideAnyEvent;
+  }
+}
+
 void MainLoop(CGame& game) {
   CRunState& run = game.run;
   CClock& clock = game.graphics.clock;
+  game.errors.context = kOutsideAnyEvent;
   if (!HandleRequest(game)) return;
   clock.Start();
   int64_t last = clock.Now();
@@ -107,15 +120,13 @@ void MainLoop(CGame& game) {
   run.fps = 0;
   game.loop.ProcessMessages();
   while (game.running && !run.paused) {
+    RunGuardedStep(game);
+    ++run.steps;
+    // --max-steps: the game ends as by game_end() after that many steps.
+    if (game.options.max_steps >= 0 && run.steps >= game.options.max_steps &&
+        run.request != kRequestAbort)
+      run.request = kRequestEndGame;
     try {
-      DeliverScriptedInput(game, run.steps + 1);
-      RunStep(game);
-      ++run.steps;
-      // --max-steps: the game ends as by game_end() after that many steps.
-      if (game.options.max_steps >= 0 && run.steps >= game.options.max_steps &&
-          run.request != kRequestAbort)
-        run.request = kRequestEndGame;
-      WriteRequestedScreenshots(game, run.steps);
       int64_t now = clock.Now();
       if (now < last) last = now;
       int32_t speed = 1;
@@ -137,6 +148,7 @@ void MainLoop(CGame& game) {
         second_start = last;
       }
       ++counter;
+      WriteRequestedScreenshots(game, run.steps);
       if (!run.Pending() && game.graphics.automatic_draw) {
         game.graphics.PresentFrame();
         game.graphics.BeginFrame();
@@ -144,7 +156,9 @@ void MainLoop(CGame& game) {
       if (!HandleRequest(game)) break;
       game.loop.ProcessMessages();
     } catch (...) {
-      // A failure inside one repetition is dropped and the game goes on.
+      // A failure after the step (drawing, a request) is dropped and the game goes on; the
+      // step was counted and waited out above.
+      game.errors.context = kOutsideAnyEvent;
     }
   }
 }
@@ -327,7 +341,8 @@ void StartRoom(CGame& game, int32_t index, bool game_start) {
     run.request = kRequestAbort;
     return;
   }
-  if (static_cast<size_t>(index) >= run.rooms.size()) run.rooms.resize(static_cast<size_t>(index) + 1);
+  if (static_cast<size_t>(index) >= run.rooms.size())
+    run.rooms.resize(static_cast<size_t>(index) + 1);
   run.room_index = index;
   std::unique_ptr<CRoomState>& slot = run.rooms[static_cast<size_t>(index)];
   const bool first_visit = !slot;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CodeTestSupport.h"
@@ -55,6 +57,11 @@ void Destroy(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args, RVa
     i->marked = true;
 }
 
+// boom(): throws, as a failure deep inside a built-in would.
+void Boom(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
+  throw std::runtime_error("boom");
+}
+
 bool GetId(CGame&, CInstanceCore* inst, int32_t, RValue& out) {
   out.SetReal(inst->id);
   return true;
@@ -97,6 +104,7 @@ class Interpreter : public ::testing::Test {
     table.Register("sum", Sum, -1);
     table.Register("create", Create, 1);
     table.Register("destroy", Destroy, 1);
+    table.Register("boom", Boom, 0);
     RegisterArguments(lang.builtins, std::make_integer_sequence<int, 16>());
     lang.builtins.Register("argument", GetArgumentIndexed);
     lang.builtins.Register("id", GetId);
@@ -121,6 +129,19 @@ class Interpreter : public ::testing::Test {
     lookup.AddScript("set5", "argument5 = 'x'; return 0");
     lookup.AddScript("get5", "return argument5");
     lookup.AddScript("withself", "with (other) return id");
+    lookup.AddScript("s2", "return argument0 * 10 + argument1");
+    lookup.AddScript("deep",
+                     "if (argument0 <= 0) return argument1; "
+                     "return deep(sum(argument0, -1), sum(argument1, argument0))");
+    lookup.AddScript("reassign",
+                     "x = s2(sum(argument0, 1), twice(argument1)); argument0 = x; "
+                     "argument1 = argument1 + 1; return argument0 * 1000 + argument1");
+    lookup.AddScript("args16",
+                     "return argument0 + argument15 * 100 + sum(argument0, argument1, argument2, "
+                     "argument3, argument4, argument5, argument6, argument7, argument8, argument9, "
+                     "argument10, argument11, argument12, argument13, argument14, argument15) "
+                     "* 10000");
+    lookup.AddScript("throws", "return s2(1, boom())");
     ASSERT_TRUE(CompileScripts(lang)) << lang.error.message;
     world.parent[2] = 1;
     self = world.Add(100001, 0);
@@ -469,6 +490,40 @@ TEST_F(Interpreter, ScriptLocalsAreDestroyedAndArgumentsRestored) {
   EXPECT_EQ(lang.arguments[0], RValue("outer"));
   EXPECT_EQ(lang.exec.arg_depth, 0);
   EXPECT_EQ(lang.exec.depth, 0);
+}
+
+// Arguments are evaluated while the calls around them hold their argument frames; the first
+// call at a new depth must not move those frames.
+TEST_F(Interpreter, NestedCallsKeepTheirArgumentFrames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x = s2(sum(2), 3)", "=23"},  // a built-in call inside a script call's arguments
+      {"return s2(s2(1, 2), s2(sum(3), 4))", "=154"},
+      {"return reassign(1, 2)", "=24003"},                   // s2(2, 4) = 24, then argument1 = 3
+      {"return reassign(reassign(0, 0), 1)", "=100022002"},  // reassign(0, 0) = 10001
+      {"return deep(50, 0)", "=1275"},                       // 50 + 49 + ... + 1
+      // 1 .. 16 as built-in calls: 1 + 1600 + 136 * 10000.
+      {"return args16(sum(1), sum(2), sum(3), sum(4), sum(5), sum(6), sum(7), sum(8), sum(9), "
+       "sum(10), sum(11), sum(12), sum(13), sum(14), sum(15), sum(16))",
+       "=1361601"},
+      {"a = s2(1, 2); b = deep(3, a); return args16(b, a) + s2(a, b)", "=300156"},
+  };
+  for (const auto& [src, expect] : cases) {
+    SCOPED_TRACE(src);
+    EXPECT_EQ(Run(src), expect);
+    EXPECT_EQ(lang.exec.arg_depth, 0);
+    EXPECT_EQ(lang.exec.depth, 0);
+  }
+}
+
+// A failure that escapes as an exception (the main loop catches it) leaves the argument frames,
+// the argument array and the execution depth as they were.
+TEST_F(Interpreter, StateIsUnwoundWhenAStepFails) {
+  lang.arguments[0] = RValue("outer");
+  EXPECT_THROW(Run("return deep(3, 0) + s2(throws(), 1)"), std::runtime_error);
+  EXPECT_EQ(lang.exec.arg_depth, 0);
+  EXPECT_EQ(lang.exec.depth, 0);
+  EXPECT_EQ(lang.arguments[0], RValue("outer"));
+  EXPECT_EQ(Run("return s2(sum(1), 2)"), "=12");
 }
 
 TEST_F(Interpreter, CallScriptFromAFunction) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "RunTestSupport.h"
 #include "run/IO_Main.h"
 
@@ -21,10 +23,10 @@ TEST_F(MainLoopTest, RoomStartRunsCreationCodeCreateEventsAndRoomEventsInOrder) 
           "rec('room code', instance_count)");
   game.language.uninitialised_as_zero = true;
   Start();
-  EXPECT_EQ(TakeCalls(), (Calls{"code 100001", "create 100001 1", "create 100002 2",
-                                "create 100003 0", "game start 100001", "game start 100002",
-                                "game start 100003", "room code 3", "room start 100001",
-                                "room start 100002", "room start 100003"}));
+  EXPECT_EQ(TakeCalls(),
+            (Calls{"code 100001", "create 100001 1", "create 100002 2", "create 100003 0",
+                   "game start 100001", "game start 100002", "game start 100003", "room code 3",
+                   "room start 100001", "room start 100002", "room start 100003"}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_FALSE(fatal[0]);
   EXPECT_NE(errors[0].find("COMPILATION ERROR in initialization code for instance\r"),
@@ -100,8 +102,7 @@ TEST_F(MainLoopTest, RestartMakesEverythingNewButHealth) {
   Eval("score = 5; lives = 3; health = 50; global.other_value = 1");
   Eval("game_restart()");
   HandleRequest(game);
-  EXPECT_EQ(TakeCalls(),
-            (Calls{"create 0 -1 100", "room end", "game end", "create 0 -1 50"}));
+  EXPECT_EQ(TakeCalls(), (Calls{"create 0 -1 100", "room end", "game end", "create 0 -1 50"}));
   EXPECT_EQ(Eval("return global.other_value").real, 0);
 }
 
@@ -118,8 +119,10 @@ TEST_F(MainLoopTest, AnimationEndsWhenTheImagesRunOut) {
   for (int step = 1; step <= 16; ++step) {
     Step();
     for (const std::string& c : TakeCalls())
-      if (c == "0") anim_steps.push_back(std::to_string(step));
-      else EXPECT_EQ(c, "1");  // without a sprite: every step
+      if (c == "0")
+        anim_steps.push_back(std::to_string(step));
+      else
+        EXPECT_EQ(c, "1");  // without a sprite: every step
   }
   EXPECT_EQ(anim_steps, (Calls{"8", "16"}));
   EXPECT_EQ(Lists().ActiveAt(0)->image_index, 0);
@@ -239,6 +242,34 @@ TEST_F(MainLoopTest, RunGameEndsAfterMaxStepsWithScriptedInput) {
   EXPECT_EQ(calls[1], "game end 110 50");
   EXPECT_EQ(game.run.steps, 110);
   EXPECT_EQ(game.run.rooms.size(), 0u);
+}
+
+// A step that fails midway (an exception out of a built-in) still counts and still waits out
+// its time, and leaves no interpreter or event state behind.
+TEST_F(MainLoopTest, AFailedStepCountsAndWaits) {
+  game.functions.Register(
+      "boom",
+      [](CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
+        throw std::runtime_error("boom");
+      },
+      0);
+  int32_t a = AddObject("a");
+  Code(a, kEventCreate, 0, "global.t0 = current_time");
+  Code(a, kEventStep, 0, "rec('step', round((current_time - global.t0) / 20)); boom(); rec('no')");
+  AddRoom("r", {{a}});
+  RoomResource(0).speed = 50;
+  game.options.fast = true;
+  game.options.max_steps = 4;
+  InstallRuntime(game);
+  game.language.uninitialised_as_zero = true;
+  Prepare();
+  RunGame(game);
+  EXPECT_FALSE(game.running);
+  EXPECT_EQ(TakeCalls(), (Calls{"step 0", "step 1", "step 2", "step 3"}));
+  EXPECT_EQ(game.run.steps, 4);
+  EXPECT_EQ(game.language.exec.depth, 0);
+  EXPECT_EQ(game.language.exec.arg_depth, 0);
+  EXPECT_EQ(game.errors.context.event_type, kNoEventType);
 }
 
 TEST_F(MainLoopTest, LibraryInitCodeRunsAtGameStart) {
