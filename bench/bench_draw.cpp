@@ -93,7 +93,7 @@ class DrawScene {
 
   CGraphics& graphics() { return game_->graphics; }
 
-  CGLRenderer& gl() { return *game_->graphics.device.gl(); }
+  CRenderQueue& gl() { return game_->graphics.device.render(); }
 
  private:
   std::unique_ptr<CGame> game_;

@@ -84,7 +84,7 @@ class RoomScene {
       inst->image_angle += 1;
   }
 
-  CGLRenderer& gl() { return *game_->graphics.device.gl(); }
+  CRenderQueue& gl() { return game_->graphics.device.render(); }
 
  private:
   std::unique_ptr<CGame> game_;

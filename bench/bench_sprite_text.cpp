@@ -98,7 +98,7 @@ void BM_DrawSpriteThroughTheTable(benchmark::State& state) {
     }
     ++i;
   }
-  scene.game().graphics.device.gl()->Flush();
+  scene.game().graphics.device.render().Flush();
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawSpriteThroughTheTable)->Arg(0)->Arg(1);
@@ -115,7 +115,7 @@ void BM_DrawTextLine(benchmark::State& state) {
   scene.args_[2] = RValue("Score: 12345  Lives: 3  Health: 100 #ok");
   for (auto _ : state)
     scene.Call(scene.draw_text_, 3);
-  scene.game().graphics.device.gl()->Flush();
+  scene.game().graphics.device.render().Flush();
   state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_DrawTextLine);

@@ -302,7 +302,7 @@ ZV_HANDLER(F_window_views_mouse_set) {
 ZV_HANDLER(F_set_synchronization) {
   CGraphicsDevice& d = G(game).device;
   d.synchronization = B(args, 0);
-  if (d.gl()) d.gl()->SetSwapInterval(d.synchronization);
+  d.render().SetSwapInterval(d.synchronization);
 }
 ZV_HANDLER(F_set_automatic_draw) {
   G(game).automatic_draw = B(args, 0);

@@ -139,8 +139,7 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
   CRoomState* state = game.run.current;
   if (!state) return;
   CRoom& room = state->room;
-  CGLRenderer* gl = g.device.gl();
-  if (gl && g.device.mode3d) gl->Clear(0, false, true);
+  if (g.device.mode3d) g.device.render().Clear(0, false, true);
   if (room.background_showcolor) DrawClear(g, room.background_color, 1.0);
 
   SetDrawingDepth(g, kBackgroundDepth);

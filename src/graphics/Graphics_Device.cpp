@@ -14,7 +14,9 @@ constexpr double kPi = 3.14159265358979323846;
 }
 
 CGraphicsDevice::CGraphicsDevice() = default;
-CGraphicsDevice::~CGraphicsDevice() = default;
+CGraphicsDevice::~CGraphicsDevice() {
+  Release();
+}
 
 bool CGraphicsDevice::ReadDisplayMode() {
   return CGLRenderer::QueryDisplayMode(display_, nullptr);
@@ -49,61 +51,68 @@ bool CGraphicsDevice::Create(SDL_Window* window, int width, int height, bool syn
     }
     return false;
   }
-  gl_ = std::move(gl);
-  gl_->SetSwapInterval(synchronization);
-  gl_->Clear(0xFF000000u, true, true);
-  SetViewport(0, 0, area_width, area_height);
-  SetView2D(0, 0, area_width, area_height, 0);
-  WriteRenderSettings();
+  Start(std::move(gl), width, height);
   return true;
 }
 
+void CGraphicsDevice::Start(std::unique_ptr<IRenderer> renderer, int width, int height) {
+  Release();
+  renderer_ = std::move(renderer);
+  render_.Attach(*renderer_);
+  area_width = std::min(width, render_.BackWidth());
+  area_height = std::min(height, render_.BackHeight());
+  render_.SetSwapInterval(synchronization);
+  render_.Clear(0xFF000000u, true, true);
+  SetViewport(0, 0, area_width, area_height);
+  SetView2D(0, 0, area_width, area_height, 0);
+  WriteRenderSettings();
+}
+
 void CGraphicsDevice::Release() {
-  gl_.reset();
+  render_.Detach();
+  renderer_.reset();
 }
 
 bool CGraphicsDevice::Reset() {
-  if (!gl_) return false;
   if (!ReadDisplayMode()) return false;
-  if (!gl_->ResetBackBuffer(display_.width, display_.height, mode3d)) return false;
-  gl_->Clear(0xFF000000u, true, true);
+  if (!render_.ResetBackBuffer(display_.width, display_.height, mode3d)) return false;
+  render_.Clear(0xFF000000u, true, true);
   WriteRenderSettings();
   return true;
 }
 
 void CGraphicsDevice::WriteRenderSettings() {
-  if (!gl_) return;
   // Alpha blending is always on in the renderer; the rest in the fixed order.
-  gl_->SetCulling(settings_.culling);
-  gl_->SetBlend(settings_.blend_src, settings_.blend_dest);
-  gl_->SetLighting(settings_.lighting);
-  gl_->SetFlatShading(!settings_.shading);
+  render_.SetCulling(settings_.culling);
+  render_.SetBlend(settings_.blend_src, settings_.blend_dest);
+  render_.SetLighting(settings_.lighting);
+  render_.SetFlatShading(!settings_.shading);
   ApplyHidden();
   ApplyFog();
-  gl_->SetLinearFilter(settings_.interpolation);
-  gl_->SetModulate(settings_.texture_blending);
-  gl_->SetWrap(settings_.texture_repeat);
+  render_.SetLinearFilter(settings_.interpolation);
+  render_.SetModulate(settings_.texture_blending);
+  render_.SetWrap(settings_.texture_repeat);
 }
 
 void CGraphicsDevice::SetCulling(bool on) {
   settings_.culling = on;
-  if (gl_) gl_->SetCulling(on);
+  render_.SetCulling(on);
 }
 
 void CGraphicsDevice::SetBlendFactors(int32_t src, int32_t dest) {
   settings_.blend_src = src;
   settings_.blend_dest = dest;
-  if (gl_) gl_->SetBlend(src, dest);
+  render_.SetBlend(src, dest);
 }
 
 void CGraphicsDevice::SetLighting(bool on) {
   settings_.lighting = on;
-  if (gl_) gl_->SetLighting(on);
+  render_.SetLighting(on);
 }
 
 void CGraphicsDevice::SetShading(bool smooth) {
   settings_.shading = smooth;
-  if (gl_) gl_->SetFlatShading(!smooth);
+  render_.SetFlatShading(!smooth);
 }
 
 void CGraphicsDevice::SetHidden(bool on) {
@@ -112,10 +121,9 @@ void CGraphicsDevice::SetHidden(bool on) {
 }
 
 void CGraphicsDevice::ApplyHidden() {
-  if (!gl_) return;
   bool on = settings_.hidden && mode3d;
-  gl_->SetDepthTest(on);
-  gl_->SetAlphaTest(on);
+  render_.SetDepthTest(on);
+  render_.SetAlphaTest(on);
 }
 
 void CGraphicsDevice::SetFog(bool on, int32_t color, double start, double end) {
@@ -127,25 +135,24 @@ void CGraphicsDevice::SetFog(bool on, int32_t color, double start, double end) {
 }
 
 void CGraphicsDevice::ApplyFog() {
-  if (!gl_) return;
   // The shader computes fog per pixel on depth or w, as the old table fog did.
-  gl_->SetFog(settings_.fog, ColorToDeviceOpaque(settings_.fog_color),
-              static_cast<float>(settings_.fog_start), static_cast<float>(settings_.fog_end));
+  render_.SetFog(settings_.fog, ColorToDeviceOpaque(settings_.fog_color),
+                 static_cast<float>(settings_.fog_start), static_cast<float>(settings_.fog_end));
 }
 
 void CGraphicsDevice::SetInterpolation(bool on) {
   settings_.interpolation = on;
-  if (gl_) gl_->SetLinearFilter(on);
+  render_.SetLinearFilter(on);
 }
 
 void CGraphicsDevice::SetTextureBlending(bool on) {
   settings_.texture_blending = on;
-  if (gl_) gl_->SetModulate(on);
+  render_.SetModulate(on);
 }
 
 void CGraphicsDevice::SetTextureRepeat(bool on) {
   settings_.texture_repeat = on;
-  if (gl_) gl_->SetWrap(on);
+  render_.SetWrap(on);
 }
 
 void CGraphicsDevice::SetDrawArea(int width, int height) {
@@ -159,11 +166,10 @@ void CGraphicsDevice::SetDrawArea(int width, int height) {
 }
 
 void CGraphicsDevice::SetViewport(int x, int y, int width, int height) {
-  if (gl_) gl_->SetViewport(x, y, width, height);
+  render_.SetViewport(x, y, width, height);
 }
 
 void CGraphicsDevice::SetView2D(double x, double y, double w, double h, double angle) {
-  if (!gl_) return;
   double phi = -angle * kPi / 180.0;
   float up[3] = {static_cast<float>(std::sin(phi)), static_cast<float>(std::cos(phi)), 0.0f};
   float at[3] = {static_cast<float>(x + w / 2), static_cast<float>(y + h / 2), 0.0f};
@@ -178,8 +184,8 @@ void CGraphicsDevice::SetView2D(double x, double y, double w, double h, double a
     // The negative height makes y grow downward.
     proj = MatrixOrthoLH(static_cast<float>(w), static_cast<float>(-h), 1.0f, 32000.0f);
   }
-  gl_->SetView(view.Data());
-  gl_->SetProjection(proj.Data());
+  render_.SetView(view.Data());
+  render_.SetProjection(proj.Data());
 }
 
 }  // namespace zorvex

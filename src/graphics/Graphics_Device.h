@@ -1,18 +1,20 @@
-// The drawing device: the renderer, the back-buffer area, the render settings that the game can
-// change (kept here and written again after every reset), and the 2D camera.
+// The drawing device: the renderer and the queue in front of it, the back-buffer area, the
+// render settings that the game can change (kept here and written again after every reset), and
+// the 2D camera.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "graphics/Graphics_RenderQueue.h"
 #include "platform/Platform_GL.h"
 
 namespace zorvex {
 
 struct CRenderSettings {
   bool culling = false;
-  int32_t blend_src = kGLBlendSrcAlpha;
-  int32_t blend_dest = kGLBlendInvSrcAlpha;
+  int32_t blend_src = kBlendSrcAlpha;
+  int32_t blend_dest = kBlendInvSrcAlpha;
   bool lighting = false;
   bool shading = true;  // smooth
   bool hidden = true;   // hidden-surface removal, effective in 3D mode only
@@ -30,13 +32,19 @@ class CGraphicsDevice {
   CGraphicsDevice();
   ~CGraphicsDevice();
 
-  // The renderer, or null while there is no device.
-  CGLRenderer* gl() const { return gl_.get(); }
-  bool Exists() const { return gl_ != nullptr; }
+  // Where all drawing goes. Without a device it ends at the null renderer: nothing is drawn,
+  // no texture is made, nothing is read back.
+  CRenderQueue& render() { return render_; }
+  const CRenderQueue& render() const { return render_; }
+  // Whether a renderer was made (device life only; drawing never needs to ask).
+  bool Exists() const { return renderer_ != nullptr; }
 
-  // Creates the renderer with a back buffer of the display's size. `window` may be null for a
-  // hidden window of the renderer's own. Returns false with the message to show.
+  // Creates the OpenGL renderer with a back buffer of the display's size. `window` may be null
+  // for a hidden window of the renderer's own. Returns false with the message to show.
   bool Create(SDL_Window* window, int width, int height, bool sync, std::string* message);
+  // Draws through `renderer` (the GL renderer, or a recorder in tests) with a drawing area of
+  // width x height, cut to its back buffer.
+  void Start(std::unique_ptr<IRenderer> renderer, int width, int height);
   void Release();
   // Rebuilds the back buffer for the current display mode and 3D flag and writes the render
   // settings again.
@@ -76,7 +84,8 @@ class CGraphicsDevice {
   void ApplyHidden();
   void ApplyFog();
 
-  std::unique_ptr<CGLRenderer> gl_;
+  std::unique_ptr<IRenderer> renderer_;
+  CRenderQueue render_;
   GLDisplayMode display_;
   CRenderSettings settings_;
 };

@@ -19,7 +19,7 @@ void BuildCircleTable(CDrawState& d) {
   }
 }
 
-inline GLVertex V(const CGraphics& g, double x, double y, uint32_t c) {
+inline CRenderVertex V(const CGraphics& g, double x, double y, uint32_t c) {
   return {static_cast<float>(x),
           static_cast<float>(y),
           static_cast<float>(g.draw.depth),
@@ -31,8 +31,8 @@ inline GLVertex V(const CGraphics& g, double x, double y, uint32_t c) {
           0};
 }
 
-inline void Send(CGraphics& g, int32_t kind, const GLVertex* v, int n) {
-  if (CGLRenderer* gl = g.device.gl()) gl->Draw(kind, v, n, 0);
+inline void Send(CGraphics& g, int32_t kind, const CRenderVertex* v, int n) {
+  g.device.render().Draw(kind, v, n, 0);
 }
 
 // Rectangle edges ordered, with an exact-integer right or bottom edge moved by 0.01 so that the
@@ -72,16 +72,16 @@ void DrawSetCirclePrecision(CGraphics& g, int64_t precision) {
 void DrawSetBlendMode(CGraphics& g, int64_t mode) {
   switch (mode) {
     case 1:
-      g.device.SetBlendFactors(kGLBlendSrcAlpha, kGLBlendOne);
+      g.device.SetBlendFactors(kBlendSrcAlpha, kBlendOne);
       break;
     case 2:
-      g.device.SetBlendFactors(kGLBlendSrcAlpha, kGLBlendInvSrcColor);
+      g.device.SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcColor);
       break;
     case 3:
-      g.device.SetBlendFactors(kGLBlendZero, kGLBlendInvSrcColor);
+      g.device.SetBlendFactors(kBlendZero, kBlendInvSrcColor);
       break;
     default:
-      g.device.SetBlendFactors(kGLBlendSrcAlpha, kGLBlendInvSrcAlpha);
+      g.device.SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
       break;
   }
 }
@@ -91,17 +91,17 @@ void DrawSetBlendModeExt(CGraphics& g, int32_t src, int32_t dest) {
 }
 
 void DrawClear(CGraphics& g, int32_t color, double alpha) {
-  if (CGLRenderer* gl = g.device.gl()) gl->Clear(ColorToDevice(color, alpha), true, false);
+  g.device.render().Clear(ColorToDevice(color, alpha), true, false);
 }
 
 void DrawPoint(CGraphics& g, double x, double y, uint32_t color) {
-  GLVertex v = V(g, x, y, color);
-  Send(g, kGLPointList, &v, 1);
+  CRenderVertex v = V(g, x, y, color);
+  Send(g, kPrimPointList, &v, 1);
 }
 
 void DrawLine(CGraphics& g, double x1, double y1, double x2, double y2, uint32_t c1, uint32_t c2) {
-  GLVertex v[2] = {V(g, x1, y1, c1), V(g, x2, y2, c2)};
-  Send(g, kGLLineList, v, 2);
+  CRenderVertex v[2] = {V(g, x1, y1, c1), V(g, x2, y2, c2)};
+  Send(g, kPrimLineList, v, 2);
 }
 
 void DrawLineWidth(CGraphics& g, double x1, double y1, double x2, double y2, double w, uint32_t c1,
@@ -109,30 +109,30 @@ void DrawLineWidth(CGraphics& g, double x1, double y1, double x2, double y2, dou
   double len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
   if (len == 0.0) return;
   double ox = (y2 - y1) * (w / 2) / len, oy = (x2 - x1) * (w / 2) / len;
-  GLVertex v[4] = {V(g, x1 - ox, y1 + oy, c1), V(g, x2 - ox, y2 + oy, c2),
-                   V(g, x2 + ox, y2 - oy, c2), V(g, x1 + ox, y1 - oy, c1)};
-  Send(g, kGLTriangleFan, v, 4);
+  CRenderVertex v[4] = {V(g, x1 - ox, y1 + oy, c1), V(g, x2 - ox, y2 + oy, c2),
+                        V(g, x2 + ox, y2 - oy, c2), V(g, x1 + ox, y1 - oy, c1)};
+  Send(g, kPrimTriangleFan, v, 4);
 }
 
 void DrawRectangle(CGraphics& g, double x1, double y1, double x2, double y2, uint32_t c1,
                    uint32_t c2, uint32_t c3, uint32_t c4, bool outline) {
   Normalize(x1, y1, x2, y2);
-  GLVertex v[5] = {V(g, x1, y1, c1), V(g, x2, y1, c2), V(g, x2, y2, c3), V(g, x1, y2, c4),
-                   V(g, x1, y1, c1)};
+  CRenderVertex v[5] = {V(g, x1, y1, c1), V(g, x2, y1, c2), V(g, x2, y2, c3), V(g, x1, y2, c4),
+                        V(g, x1, y1, c1)};
   if (outline) {
-    Send(g, kGLLineStrip, v, 5);
+    Send(g, kPrimLineStrip, v, 5);
   } else {
-    Send(g, kGLTriangleFan, v, 4);
+    Send(g, kPrimTriangleFan, v, 4);
   }
 }
 
 void DrawTriangle(CGraphics& g, double x1, double y1, double x2, double y2, double x3, double y3,
                   uint32_t c1, uint32_t c2, uint32_t c3, bool outline) {
-  GLVertex v[4] = {V(g, x1, y1, c1), V(g, x2, y2, c2), V(g, x3, y3, c3), V(g, x1, y1, c1)};
+  CRenderVertex v[4] = {V(g, x1, y1, c1), V(g, x2, y2, c2), V(g, x3, y3, c3), V(g, x1, y1, c1)};
   if (outline) {
-    Send(g, kGLLineStrip, v, 4);
+    Send(g, kPrimLineStrip, v, 4);
   } else {
-    Send(g, kGLTriangleList, v, 3);
+    Send(g, kPrimTriangleList, v, 3);
   }
 }
 
@@ -142,16 +142,16 @@ void DrawEllipse(CGraphics& g, double x1, double y1, double x2, double y2, uint3
   const int p = d.circle_precision;
   const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
   const double rx = std::fabs(x2 - x1) / 2, ry = std::fabs(y2 - y1) / 2;
-  GLVertex v[66];
+  CRenderVertex v[66];
   v[0] = V(g, cx, cy, centre);
   for (int i = 0; i <= p; ++i) {
     v[i + 1] = V(g, cx + rx * d.circle_cos[i], cy + ry * d.circle_sin[i], edge);
   }
   if (outline) {
     v[0] = v[p];
-    Send(g, kGLLineStrip, v, p + 1);
+    Send(g, kPrimLineStrip, v, p + 1);
   } else {
-    Send(g, kGLTriangleFan, v, p + 2);
+    Send(g, kPrimTriangleFan, v, p + 2);
   }
 }
 
@@ -167,7 +167,7 @@ void DrawRoundRect(CGraphics& g, double x1, double y1, double x2, double y2, dou
   // Corner centres: bottom-right, bottom-left, top-left, top-right (y grows downward).
   const double ccx[4] = {cx + ox, cx - ox, cx - ox, cx + ox};
   const double ccy[4] = {cy + oy, cy + oy, cy - oy, cy - oy};
-  GLVertex v[2 + 4 * 17 + 1];
+  CRenderVertex v[2 + 4 * 17 + 1];
   int n = 0;
   v[n++] = V(g, cx, cy, centre);
   for (int k = 0; k < 4; ++k) {
@@ -178,9 +178,9 @@ void DrawRoundRect(CGraphics& g, double x1, double y1, double x2, double y2, dou
   v[n++] = v[1];
   if (outline) {
     v[0] = v[n - 1];
-    Send(g, kGLLineStrip, v, n);
+    Send(g, kPrimLineStrip, v, n);
   } else {
-    Send(g, kGLTriangleFan, v, n);
+    Send(g, kPrimTriangleFan, v, n);
   }
 }
 
@@ -258,30 +258,28 @@ void PrimitiveEnd(CGraphics& g) {
   const int n = d.primitive_count;
   int count = 0;
   switch (d.primitive_kind) {
-    case kGLPointList:
+    case kPrimPointList:
       count = n;
       break;
-    case kGLLineList:
+    case kPrimLineList:
       count = n / 2;
       break;
-    case kGLLineStrip:
+    case kPrimLineStrip:
       count = n - 1;
       break;
-    case kGLTriangleList:
+    case kPrimTriangleList:
       count = n / 3;
       break;
-    case kGLTriangleStrip:
-    case kGLTriangleFan:
+    case kPrimTriangleStrip:
+    case kPrimTriangleFan:
       count = n - 2;
       break;
     default:
       return;
   }
   if (count < 1) return;
-  CGLRenderer* gl = g.device.gl();
-  if (!gl) return;
   const RTexture* t = g.textures.Get(d.primitive_texture);
-  gl->Draw(d.primitive_kind, d.primitive, n, t ? t->handle : 0);
+  g.device.render().Draw(d.primitive_kind, d.primitive, n, t ? t->handle : 0);
 }
 
 }  // namespace zorvex

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Platform_GL.h"
+#include "graphics/Graphics_Renderer.h"
 
 namespace zorvex {
 
@@ -25,7 +25,7 @@ struct CDrawState {
   int32_t primitive_kind = 0;
   int primitive_texture = -1;
   int primitive_count = 0;
-  GLVertex primitive[kMaxPrimitiveVertices];
+  CRenderVertex primitive[kMaxPrimitiveVertices];
 };
 
 void DrawSetColor(CGraphics& g, int32_t color);

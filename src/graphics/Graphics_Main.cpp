@@ -55,25 +55,24 @@ CScreenRect CGraphics::CurrentTargetRectangle() const {
     CScreenRect c = window.form->ClientRect();
     cw = c.w;
     ch = c.h;
-  } else if (device.gl()) {
-    device.gl()->WindowSize(cw, ch);
+  } else {
+    device.render().WindowSize(cw, ch);
   }
   return TargetRectangle(cw, ch, window.region_width, window.region_height, window.region_scale);
 }
 
 bool CGraphics::RepaintFrame() {
-  CGLRenderer* gl = device.gl();
-  if (!gl) return false;
   CScreenRect t = CurrentTargetRectangle();
   // Synchronisation is the swap interval, set with the flag.
-  return gl->Present(device.area_width, device.area_height, t.x, t.y, t.w, t.h,
-                     ColorToDeviceOpaque(window.color));
+  return device.render().Present(device.area_width, device.area_height, t.x, t.y, t.w, t.h,
+                                 ColorToDeviceOpaque(window.color));
 }
 
 bool CGraphics::PresentFrame() {
-  if (!device.gl()) return false;
-  if (!RepaintFrame()) ResetDevice();
-  return true;
+  if (RepaintFrame()) return true;
+  // A device that was never made is not reset.
+  ResetDevice();
+  return device.Exists();
 }
 
 bool CGraphics::ResetDevice() {
@@ -91,19 +90,18 @@ void CGraphics::WaitVerticalBlank() {
 }
 
 bool CGraphics::GrabRegion(int x, int y, int w, int h, CRegionImage& out) {
-  CGLRenderer* gl = device.gl();
-  if (!gl) return false;
+  CRenderQueue& render = device.render();
   x = std::max(x, 0);
   y = std::max(y, 0);
   w = std::min(w, device.area_width - x);
   h = std::min(h, device.area_height - y);
-  w = std::min(w, gl->BackWidth() - x);
-  h = std::min(h, gl->BackHeight() - y);
+  w = std::min(w, render.BackWidth() - x);
+  h = std::min(h, render.BackHeight() - y);
   if (w <= 0 || h <= 0) return false;
   out.width = w;
   out.height = h;
   out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-  return gl->ReadPixels(x, y, w, h, out.pixels.data(), false);
+  return render.ReadPixels(0, x, y, w, h, out.pixels.data());
 }
 
 int32_t CGraphics::GetRegionPixel(int x, int y) {

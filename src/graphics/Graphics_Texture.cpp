@@ -37,12 +37,12 @@ void CTextureTable::Remove(int id) {
 }
 
 int TextureCreate(CGraphics& g, int width, int height, bool render_target) {
-  CGLRenderer* gl = g.device.gl();
-  if (!gl) return -1;
-  int tw = TextureSizeRule(width, gl->MaxTextureSize());
-  int th = TextureSizeRule(height, gl->MaxTextureSize());
+  CRenderQueue& render = g.device.render();
+  // Without a device the largest texture is 0: nothing can be made.
+  int tw = TextureSizeRule(width, render.MaxTextureSize());
+  int th = TextureSizeRule(height, render.MaxTextureSize());
   if (tw == 0 || th == 0) return -1;
-  GLTextureHandle h = gl->CreateTexture(tw, th, render_target);
+  TextureHandle h = render.CreateTexture(tw, th, render_target);
   if (h == 0) return -1;
   RTexture t;
   t.handle = h;
@@ -58,10 +58,10 @@ namespace {
 // Loads the image with one duplicated column and row where the texture is larger, so that
 // linear filtering at the right and bottom edges never reads texels outside the image.
 bool Upload(CGraphics& g, const RTexture& t, int w, int h, const uint32_t* pixels) {
-  CGLRenderer* gl = g.device.gl();
+  CRenderQueue& render = g.device.render();
   if (w < 1 || h < 1) return true;  // nothing to load into an empty image's texture
   const int W = t.texture_width, H = t.texture_height;
-  if (w == W && h == H) return gl->UploadTexture(t.handle, 0, 0, w, h, pixels);
+  if (w == W && h == H) return render.UploadTexture(t.handle, 0, 0, w, h, pixels);
   const int cw = std::min(w + 1, W), ch = std::min(h + 1, H);
   std::vector<uint32_t> buf(static_cast<size_t>(cw) * static_cast<size_t>(ch));
   for (int y = 0; y < ch; ++y) {
@@ -70,7 +70,7 @@ bool Upload(CGraphics& g, const RTexture& t, int w, int h, const uint32_t* pixel
     std::copy(src, src + w, dst);
     if (cw > w) dst[w] = src[w - 1];
   }
-  return gl->UploadTexture(t.handle, 0, 0, cw, ch, buf.data());
+  return render.UploadTexture(t.handle, 0, 0, cw, ch, buf.data());
 }
 }  // namespace
 
@@ -110,7 +110,7 @@ void CResourceTextureMaker::FreeTexture(int32_t id) {
 void TextureFree(CGraphics& g, int id) {
   const RTexture* t = g.textures.Get(id);
   if (!t) return;
-  if (CGLRenderer* gl = g.device.gl()) gl->FreeTexture(t->handle);
+  g.device.render().FreeTexture(t->handle);
   g.textures.Remove(id);
 }
 
@@ -151,26 +151,22 @@ inline QuadCorners Place(double x, double y, double left, double top, double rig
 
 inline void Emit(CGraphics& g, const RTexture& t, const QuadCorners& q, const uint32_t colors[4],
                  float ul, float vt, float ur, float vb) {
-  CGLRenderer* gl = g.device.gl();
-  gl->SetWrap(false);  // textured quads always clamp, whatever the repeat setting says
+  CRenderQueue& render = g.device.render();
+  render.SetWrap(false);  // textured quads always clamp, whatever the repeat setting says
   const float z = static_cast<float>(g.draw.depth);
-  const GLVertex v[4] = {
+  const CRenderVertex v[4] = {
       {q.x[0], q.y[0], z, 0, 0, 0, colors[0], ul, vt},
       {q.x[1], q.y[1], z, 0, 0, 0, colors[1], ur, vt},
       {q.x[2], q.y[2], z, 0, 0, 0, colors[2], ur, vb},
       {q.x[3], q.y[3], z, 0, 0, 0, colors[3], ul, vb},
   };
-  gl->DrawQuad(v, t.handle);
-}
-
-inline const RTexture* Drawable(CGraphics& g, int id) {
-  return g.device.gl() ? g.textures.Get(id) : nullptr;
+  render.DrawQuad(v, t.handle);
 }
 
 }  // namespace
 
 void TextureDraw(CGraphics& g, int id, double x, double y) {
-  const RTexture* t = Drawable(g, id);
+  const RTexture* t = g.textures.Get(id);
   if (!t) return;
   QuadCorners q = Place(x, y, -0.5, -0.5, t->width - 0.5, t->height - 0.5, 0.0);
   const uint32_t c[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
@@ -181,7 +177,7 @@ void TextureDraw(CGraphics& g, int id, double x, double y) {
 
 void TextureDrawExt(CGraphics& g, int id, int32_t color, double xorigin, double yorigin, double x,
                     double y, double xscale, double yscale, double angle, double alpha) {
-  const RTexture* t = Drawable(g, id);
+  const RTexture* t = g.textures.Get(id);
   if (!t) return;
   const uint32_t dc = ColorToDevice(color, alpha);
   const double left = -xscale * xorigin - 0.5, top = -yscale * yorigin - 0.5;
@@ -206,7 +202,7 @@ void DrawPart(CGraphics& g, const RTexture& t, const uint32_t c[4], double left,
 void TextureDrawPart(CGraphics& g, int id, int32_t color, double left, double top, double width,
                      double height, double x, double y, double xscale, double yscale, double angle,
                      double alpha) {
-  const RTexture* t = Drawable(g, id);
+  const RTexture* t = g.textures.Get(id);
   if (!t) return;
   const uint32_t dc = ColorToDevice(color, alpha);
   const uint32_t c[4] = {dc, dc, dc, dc};
@@ -216,7 +212,7 @@ void TextureDrawPart(CGraphics& g, int id, int32_t color, double left, double to
 void TextureDrawGeneral(CGraphics& g, int id, int32_t c1, int32_t c2, int32_t c3, int32_t c4,
                         double alpha, double left, double top, double width, double height,
                         double x, double y, double xscale, double yscale, double angle) {
-  const RTexture* t = Drawable(g, id);
+  const RTexture* t = g.textures.Get(id);
   if (!t) return;
   const uint32_t c[4] = {ColorToDevice(c1, alpha), ColorToDevice(c2, alpha),
                          ColorToDevice(c3, alpha), ColorToDevice(c4, alpha)};
@@ -227,7 +223,7 @@ void TextureDrawTiled(CGraphics& g, int id, bool htiled, bool vtiled, double xor
                       double yorigin, double x, double y, double xscale, double yscale,
                       double area_left, double area_top, double area_width, double area_height,
                       int32_t color, double alpha) {
-  const RTexture* t = Drawable(g, id);
+  const RTexture* t = g.textures.Get(id);
   if (!t) return;
   const int64_t tw = RoundToInt64(t->width * xscale), th = RoundToInt64(t->height * yscale);
   if (tw < 1 || th < 1) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Platform_GL.h"
+#include "graphics/Graphics_Renderer.h"
 #include "resources/Resource_Texture.h"
 
 namespace zorvex {
@@ -13,7 +13,7 @@ namespace zorvex {
 class CGraphics;
 
 struct RTexture {
-  GLTextureHandle handle = 0;
+  TextureHandle handle = 0;
   int width = 0, height = 0;                  // the image it was made for
   int texture_width = 0, texture_height = 0;  // what the device gave
   bool exists = false;

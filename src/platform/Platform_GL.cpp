@@ -19,19 +19,10 @@ namespace zorvex {
 
 namespace {
 
-// What the GPU gets per vertex: the game's vertex plus the texture unit it samples.
-struct GPUVertex {
-  float x, y, z;
-  float nx, ny, nz;
-  uint32_t color;
-  float u, v;
-  uint32_t slot;
-};
+// Batches are streamed as the queue built them; the shader's unit numbers are the queue's.
+using GPUVertex = CBatchVertex;
 static_assert(sizeof(GPUVertex) == 40);
-
-constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
-
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+static_assert(kGLTextureSlots == kBatchTextureUnits && kGLNoTextureSlot == kNoTextureUnit);
 
 GLenum BlendFactorToGL(int32_t f) {
   static const GLenum kTable[12] = {
@@ -51,13 +42,11 @@ GLenum BlendFactorToGL(int32_t f) {
   return f >= 1 && f <= 11 ? kTable[f] : GL_ZERO;
 }
 
-// Primitive class of each kind: what one batch may mix.
-GLenum ModeOfKind(int32_t kind) {
-  switch (kind) {
-    case kGLPointList:
+GLenum ModeToGL(BatchMode mode) {
+  switch (mode) {
+    case BatchMode::kPoints:
       return GL_POINTS;
-    case kGLLineList:
-    case kGLLineStrip:
+    case BatchMode::kLines:
       return GL_LINES;
     default:
       return GL_TRIANGLES;
@@ -192,34 +181,12 @@ struct CGLRenderer::Impl {
   std::unordered_map<GLuint, TexSize> tex_size;
   GLuint current_target = 0;
 
-  // Batch.
-  std::vector<GPUVertex> vertices;
-  std::vector<uint16_t> indices;
-  GLenum batch_mode = GL_TRIANGLES;
-  GLuint slots[kGLTextureSlots] = {};
-  int slots_used = 0;
+  // The texture bound to each unit the batches use.
+  GLuint bound[kGLTextureSlots] = {};
 
-  // Cached state.
-  int vp_x = 0, vp_y = 0, vp_w = 1, vp_h = 1;
-  float world[16], view[16], proj[16];
-  int32_t blend_src = kGLBlendSrcAlpha, blend_dest = kGLBlendInvSrcAlpha;
-  bool cull = false, lighting = false, flat = false, depth_test = false, alpha_test = false;
-  bool fog = false;
-  uint32_t fog_color = 0;
-  float fog_start = 0, fog_end = 1;
+  // State as the queue last set it; the viewport follows the back buffer and SetViewport.
+  CRenderState state;
   bool fog_w = false;
-  bool linear = true, wrap = false, modulate = true;
-  GLLight lights[8];
-  bool light_on[8] = {};
-
-  GLStats stats;
-
-  void SetMatrix(float* cache, const float m[16]) {
-    if (std::memcmp(cache, m, 16 * sizeof(float)) == 0) return;
-    Flush();
-    std::memcpy(cache, m, 16 * sizeof(float));
-    uniform_version++;
-  }
 
   GLuint FramebufferOf(GLuint target) const {
     if (target == 0) return back_fbo;
@@ -228,20 +195,26 @@ struct CGLRenderer::Impl {
   }
 
   void ApplyViewport() {
-    glViewport(vp_x, vp_y, vp_w, vp_h);
+    glViewport(state.viewport_x, state.viewport_y, state.viewport_w, state.viewport_h);
+    uniform_version++;
+  }
+
+  void SetMatrix(float* cache, const float m[16]) {
+    std::memcpy(cache, m, 16 * sizeof(float));
     uniform_version++;
   }
 
   void UploadUniforms(GLProgram& p) {
-    glUniformMatrix4fv(p.world, 1, GL_FALSE, world);
-    glUniformMatrix4fv(p.view, 1, GL_FALSE, view);
-    glUniformMatrix4fv(p.proj, 1, GL_FALSE, proj);
-    glUniform2f(p.pixel, 1.0f / static_cast<float>(std::max(vp_w, 1)),
-                1.0f / static_cast<float>(std::max(vp_h, 1)));
-    glUniform1i(p.lighting, lighting ? 1 : 0);
+    const CRenderState& s = state;
+    glUniformMatrix4fv(p.world, 1, GL_FALSE, s.world);
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, s.view);
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, s.projection);
+    glUniform2f(p.pixel, 1.0f / static_cast<float>(std::max(s.viewport_w, 1)),
+                1.0f / static_cast<float>(std::max(s.viewport_h, 1)));
+    glUniform1i(p.lighting, s.lighting ? 1 : 0);
     for (int i = 0; i < 8; ++i) {
-      const GLLight& l = lights[i];
-      glUniform1i(p.light_on[i], light_on[i] ? 1 : 0);
+      const CRenderLight& l = s.lights[i];
+      glUniform1i(p.light_on[i], s.light_on[i] ? 1 : 0);
       glUniform1i(p.light_point[i], l.point ? 1 : 0);
       glUniform3f(p.light_color[i], l.r, l.g, l.b);
       glUniform3f(p.light_pos[i], l.x, l.y, l.z);
@@ -250,19 +223,19 @@ struct CGLRenderer::Impl {
       glUniform3f(p.light_att[i], l.att0, l.att1, l.att2);
     }
     glUniform1i(p.fog_w, fog_w ? 1 : 0);
-    glUniform1i(p.modulate, modulate ? 1 : 0);
-    glUniform1i(p.alpha_test, alpha_test ? 1 : 0);
-    glUniform1i(p.flat, flat ? 1 : 0);
-    glUniform1i(p.fog, fog ? 1 : 0);
-    glUniform3f(p.fog_color, static_cast<float>((fog_color >> 16) & 0xFF) / 255.0f,
-                static_cast<float>((fog_color >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(fog_color & 0xFF) / 255.0f);
-    glUniform1f(p.fog_start, fog_start);
-    glUniform1f(p.fog_end, fog_end);
+    glUniform1i(p.modulate, s.modulate ? 1 : 0);
+    glUniform1i(p.alpha_test, s.alpha_test ? 1 : 0);
+    glUniform1i(p.flat, s.flat ? 1 : 0);
+    glUniform1i(p.fog, s.fog ? 1 : 0);
+    glUniform3f(p.fog_color, static_cast<float>((s.fog_color >> 16) & 0xFF) / 255.0f,
+                static_cast<float>((s.fog_color >> 8) & 0xFF) / 255.0f,
+                static_cast<float>(s.fog_color & 0xFF) / 255.0f);
+    glUniform1f(p.fog_start, s.fog_start);
+    glUniform1f(p.fog_end, s.fog_end);
     p.synced = uniform_version;
   }
 
-  // The cheapest program that samples every unit the pending batch uses.
+  // The cheapest program that samples every unit the batch uses.
   void UseProgramFor(int units) {
     int v = units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3;
     if (v != current_program) {
@@ -272,54 +245,16 @@ struct CGLRenderer::Impl {
     if (programs[v].synced != uniform_version) UploadUniforms(programs[v]);
   }
 
-  void Flush() {
-    if (indices.empty()) {
-      vertices.clear();
-      return;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    GLsizeiptr vbytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(GPUVertex));
-    glBufferData(GL_ARRAY_BUFFER, vbytes, nullptr, GL_STREAM_DRAW);  // orphan the old storage
-    glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, vertices.data());
-    GLsizeiptr ibytes = static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t));
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, indices.data());
-    UseProgramFor(slots_used);
-    glDrawElements(batch_mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    stats.draw_calls++;
-    stats.vertices += static_cast<int64_t>(vertices.size());
-    vertices.clear();
-    indices.clear();
-    slots_used = 0;  // each batch binds its textures from unit 0, to use the smallest program
-  }
-
-  // The unit a texture is bound to for the pending batch, binding it if needed.
-  unsigned SlotFor(GLuint texture) {
-    if (texture == 0) return kGLNoTextureSlot;
-    for (int i = 0; i < slots_used; ++i) {
-      if (slots[i] == texture) return static_cast<unsigned>(i);
-    }
-    if (slots_used == kGLTextureSlots) Flush();
-    int i = slots_used++;
-    slots[i] = texture;
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+  void Bind(int unit, GLuint texture) {
+    if (bound[unit] == texture) return;
+    bound[unit] = texture;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
-    return static_cast<unsigned>(i);
-  }
-
-  void ForgetTexture(GLuint texture) {
-    for (int i = 0; i < slots_used; ++i) {
-      if (slots[i] == texture) {
-        Flush();
-        slots_used = 0;
-        return;
-      }
-    }
   }
 
   void ApplySampler() {
-    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
-    GLint address = wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint filter = state.linear ? GL_LINEAR : GL_NEAREST;
+    GLint address = state.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, address);
@@ -350,9 +285,9 @@ struct CGLRenderer::Impl {
     back_height = h;
     back_has_depth = depth;
     current_target = 0;
-    vp_x = vp_y = 0;
-    vp_w = w;
-    vp_h = h;
+    state.viewport_x = state.viewport_y = 0;
+    state.viewport_w = w;
+    state.viewport_h = h;
     ApplyViewport();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -450,9 +385,7 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
                         reinterpret_cast<void*>(offsetof(GPUVertex, u)));
   glEnableVertexAttribArray(4);
   glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride,
-                         reinterpret_cast<void*>(offsetof(GPUVertex, slot)));
-  d.vertices.reserve(kMaxBatchVertices);
-  d.indices.reserve(kMaxBatchVertices * 3);
+                         reinterpret_cast<void*>(offsetof(GPUVertex, unit)));
 
   glGenSamplers(1, &d.sampler);
   for (int i = 0; i < kGLTextureSlots; ++i)
@@ -472,10 +405,7 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 
-  std::memcpy(d.world, kIdentity, sizeof d.world);
-  std::memcpy(d.view, kIdentity, sizeof d.view);
-  std::memcpy(d.proj, kIdentity, sizeof d.proj);
-  d.uniform_version++;
+  d.uniform_version++;  // the matrices of CRenderState: identity
 
   if (!d.BuildBackBuffer(back_width, back_height, depth)) {
     return fail("the back buffer cannot be created");
@@ -516,10 +446,7 @@ bool CGLRenderer::Created() const {
 }
 
 bool CGLRenderer::ResetBackBuffer(int back_width, int back_height, bool depth) {
-  Impl& d = *impl_;
-  if (!d.context) return false;
-  d.Flush();
-  return d.BuildBackBuffer(back_width, back_height, depth);
+  return impl_->BuildBackBuffer(back_width, back_height, depth);
 }
 
 int CGLRenderer::BackWidth() const {
@@ -533,19 +460,18 @@ bool CGLRenderer::HasDepth() const {
 }
 
 void CGLRenderer::SetSwapInterval(bool sync) {
-  if (impl_->context) SDL_GL_SetSwapInterval(sync ? 1 : 0);
+  SDL_GL_SetSwapInterval(sync ? 1 : 0);
 }
 
-GLTextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_target) {
+TextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_target) {
   Impl& d = *impl_;
-  if (!d.context || width < 1 || height < 1 || width > d.max_texture_size ||
-      height > d.max_texture_size) {
+  if (width < 1 || height < 1 || width > d.max_texture_size || height > d.max_texture_size) {
     return 0;
   }
   GLuint tex = 0;
   glGenTextures(1, &tex);
   if (!tex) return 0;
-  glActiveTexture(GL_TEXTURE0 + kGLTextureSlots);  // a unit the batcher never uses
+  glActiveTexture(GL_TEXTURE0 + kGLTextureSlots);  // a unit the batches never use
   glBindTexture(GL_TEXTURE_2D, tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   // Texels outside what the owner loads stay transparent black.
@@ -576,33 +502,33 @@ GLTextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_ta
   return tex;
 }
 
-void CGLRenderer::FreeTexture(GLTextureHandle texture) {
+void CGLRenderer::FreeTexture(TextureHandle texture) {
   Impl& d = *impl_;
-  if (!d.context || texture == 0) return;
   auto it = d.tex_size.find(texture);
-  if (it == d.tex_size.end()) return;
-  d.ForgetTexture(texture);
+  if (texture == 0 || it == d.tex_size.end()) return;
   if (d.current_target == texture) SetRenderTarget(0);
   auto f = d.target_fbo.find(texture);
   if (f != d.target_fbo.end()) {
     glDeleteFramebuffers(1, &f->second);
     d.target_fbo.erase(f);
   }
+  // GL unbinds a deleted texture, and its name may come back for a new one.
+  for (GLuint& b : d.bound) {
+    if (b == texture) b = 0;
+  }
   GLuint t = texture;
   glDeleteTextures(1, &t);
   d.tex_size.erase(it);
 }
 
-bool CGLRenderer::UploadTexture(GLTextureHandle texture, int x, int y, int width, int height,
+bool CGLRenderer::UploadTexture(TextureHandle texture, int x, int y, int width, int height,
                                 const uint32_t* pixels) {
   Impl& d = *impl_;
-  if (!d.context) return false;
   auto it = d.tex_size.find(texture);
   if (it == d.tex_size.end() || x < 0 || y < 0 || width < 1 || height < 1 ||
       x + width > it->second.w || y + height > it->second.h) {
     return false;
   }
-  d.ForgetTexture(texture);  // pending draws must see the old contents
   glActiveTexture(GL_TEXTURE0 + kGLTextureSlots);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -615,87 +541,63 @@ int CGLRenderer::MaxTextureSize() const {
   return impl_->max_texture_size;
 }
 
-bool CGLRenderer::SetRenderTarget(GLTextureHandle target) {
+bool CGLRenderer::SetRenderTarget(TextureHandle target) {
   Impl& d = *impl_;
-  if (!d.context) return false;
-  int w = d.back_width, h = d.back_height;
-  if (target != 0) {
-    auto it = d.target_fbo.find(target);
-    if (it == d.target_fbo.end()) return false;
-    const auto& size = d.tex_size[target];
-    w = size.w;
-    h = size.h;
-  }
-  if (target == d.current_target) return true;
-  d.Flush();
-  d.ForgetTexture(target);  // a target is never sampled while drawn into
+  if (target != 0 && d.target_fbo.find(target) == d.target_fbo.end()) return false;
   d.current_target = target;
   glBindFramebuffer(GL_FRAMEBUFFER, d.FramebufferOf(target));
-  // Like the old device, a new render target gets a viewport covering all of it.
-  d.vp_x = d.vp_y = 0;
-  d.vp_w = w;
-  d.vp_h = h;
-  d.ApplyViewport();
   return true;
 }
 
-GLTextureHandle CGLRenderer::RenderTarget() const {
-  return impl_->current_target;
+bool CGLRenderer::TargetSize(TextureHandle target, int& width, int& height) const {
+  const Impl& d = *impl_;
+  width = height = 0;
+  if (target == 0) {
+    width = d.back_width;
+    height = d.back_height;
+    return true;
+  }
+  if (d.target_fbo.find(target) == d.target_fbo.end()) return false;
+  const auto& size = d.tex_size.at(target);
+  width = size.w;
+  height = size.h;
+  return true;
 }
 
 void CGLRenderer::SetViewport(int x, int y, int width, int height) {
   Impl& d = *impl_;
-  if (!d.context) return;
-  if (x == d.vp_x && y == d.vp_y && width == d.vp_w && height == d.vp_h) return;
-  d.Flush();
-  d.vp_x = x;
-  d.vp_y = y;
-  d.vp_w = width;
-  d.vp_h = height;
+  d.state.viewport_x = x;
+  d.state.viewport_y = y;
+  d.state.viewport_w = width;
+  d.state.viewport_h = height;
   d.ApplyViewport();
 }
 
 void CGLRenderer::SetWorld(const float m[16]) {
-  if (impl_->context) impl_->SetMatrix(impl_->world, m);
+  impl_->SetMatrix(impl_->state.world, m);
 }
 
 void CGLRenderer::SetView(const float m[16]) {
-  if (impl_->context) impl_->SetMatrix(impl_->view, m);
+  impl_->SetMatrix(impl_->state.view, m);
 }
 
 void CGLRenderer::SetProjection(const float m[16]) {
   Impl& d = *impl_;
-  if (!d.context) return;
-  d.SetMatrix(d.proj, m);
+  d.SetMatrix(d.state.projection, m);
   // Fog runs on eye w under a perspective projection (m34 = 1, m44 = 0), else on device z.
-  bool w = m[11] != 0.0f && m[15] == 0.0f;
-  if (w != d.fog_w) {
-    d.Flush();
-    d.fog_w = w;
-    d.uniform_version++;
-  }
+  d.fog_w = m[11] != 0.0f && m[15] == 0.0f;
 }
 
 void CGLRenderer::SetBlend(int32_t src, int32_t dest) {
   Impl& d = *impl_;
-  if (!d.context) return;
-  // The old device ignored factors it does not know.
-  if (src < kGLBlendZero || src > kGLBlendSrcAlphaSat) return;
-  if (dest < kGLBlendZero || dest > kGLBlendSrcAlphaSat) return;
-  GLenum s = BlendFactorToGL(src), t = BlendFactorToGL(dest);
-  if (src == d.blend_src && dest == d.blend_dest) return;
-  d.Flush();
-  d.blend_src = src;
-  d.blend_dest = dest;
+  d.state.blend_src = src;
+  d.state.blend_dest = dest;
   // The same factors for colour and alpha, as the old device blended.
-  glBlendFunc(s, t);
+  glBlendFunc(BlendFactorToGL(src), BlendFactorToGL(dest));
 }
 
 void CGLRenderer::SetCulling(bool cull_ccw) {
-  Impl& d = *impl_;
-  if (!d.context || cull_ccw == d.cull) return;
-  d.Flush();
-  d.cull = cull_ccw;
+  impl_->state.cull = cull_ccw;
   if (cull_ccw) {
     glEnable(GL_CULL_FACE);
   } else {
@@ -704,42 +606,31 @@ void CGLRenderer::SetCulling(bool cull_ccw) {
 }
 
 void CGLRenderer::SetLighting(bool on) {
-  Impl& d = *impl_;
-  if (!d.context || on == d.lighting) return;
-  d.Flush();
-  d.lighting = on;
-  d.uniform_version++;
+  impl_->state.lighting = on;
+  impl_->uniform_version++;
 }
 
-void CGLRenderer::SetLight(int index, const GLLight& l) {
+void CGLRenderer::SetLight(int index, const CRenderLight& l) {
   Impl& d = *impl_;
-  if (!d.context || index < 0 || index >= 8) return;
-  d.Flush();
-  d.lights[index] = l;
+  if (index < 0 || index >= 8) return;
+  d.state.lights[index] = l;
   d.uniform_version++;
 }
 
 void CGLRenderer::EnableLight(int index, bool on) {
   Impl& d = *impl_;
-  if (!d.context || index < 0 || index >= 8 || d.light_on[index] == on) return;
-  d.Flush();
-  d.light_on[index] = on;
+  if (index < 0 || index >= 8) return;
+  d.state.light_on[index] = on;
   d.uniform_version++;
 }
 
 void CGLRenderer::SetFlatShading(bool flat) {
-  Impl& d = *impl_;
-  if (!d.context || flat == d.flat) return;
-  d.Flush();
-  d.flat = flat;
-  d.uniform_version++;
+  impl_->state.flat = flat;
+  impl_->uniform_version++;
 }
 
 void CGLRenderer::SetDepthTest(bool on) {
-  Impl& d = *impl_;
-  if (!d.context || on == d.depth_test) return;
-  d.Flush();
-  d.depth_test = on;
+  impl_->state.depth_test = on;
   if (on) {
     glEnable(GL_DEPTH_TEST);
   } else {
@@ -748,60 +639,44 @@ void CGLRenderer::SetDepthTest(bool on) {
 }
 
 void CGLRenderer::SetAlphaTest(bool on) {
-  Impl& d = *impl_;
-  if (!d.context || on == d.alpha_test) return;
-  d.Flush();
-  d.alpha_test = on;
-  d.uniform_version++;
+  impl_->state.alpha_test = on;
+  impl_->uniform_version++;
 }
 
 void CGLRenderer::SetFog(bool on, uint32_t color, float start, float end) {
-  Impl& d = *impl_;
-  if (!d.context) return;
-  if (on == d.fog && color == d.fog_color && start == d.fog_start && end == d.fog_end) return;
-  d.Flush();
-  d.fog = on;
-  d.fog_color = color;
-  d.fog_start = start;
-  d.fog_end = end;
-  d.uniform_version++;
+  CRenderState& s = impl_->state;
+  s.fog = on;
+  s.fog_color = color;
+  s.fog_start = start;
+  s.fog_end = end;
+  impl_->uniform_version++;
 }
 
 void CGLRenderer::SetLinearFilter(bool linear) {
-  Impl& d = *impl_;
-  if (!d.context || linear == d.linear) return;
-  d.Flush();
-  d.linear = linear;
-  d.ApplySampler();
+  impl_->state.linear = linear;
+  impl_->ApplySampler();
 }
 
 void CGLRenderer::SetWrap(bool wrap) {
-  Impl& d = *impl_;
-  if (!d.context || wrap == d.wrap) return;
-  d.Flush();
-  d.wrap = wrap;
-  d.ApplySampler();
+  impl_->state.wrap = wrap;
+  impl_->ApplySampler();
 }
 
 void CGLRenderer::SetModulate(bool modulate) {
-  Impl& d = *impl_;
-  if (!d.context || modulate == d.modulate) return;
-  d.Flush();
-  d.modulate = modulate;
-  d.uniform_version++;
+  impl_->state.modulate = modulate;
+  impl_->uniform_version++;
 }
 
 void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
   Impl& d = *impl_;
-  if (!d.context) return;
-  d.Flush();
   GLbitfield mask = 0;
   if (target) mask |= GL_COLOR_BUFFER_BIT;
   if (depth && d.current_target == 0 && d.back_has_depth) mask |= GL_DEPTH_BUFFER_BIT;
   if (!mask) return;
   // The old device cleared only the viewport.
+  const CRenderState& s = d.state;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(d.vp_x, d.vp_y, d.vp_w, d.vp_h);
+  glScissor(s.viewport_x, s.viewport_y, s.viewport_w, s.viewport_h);
   glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                static_cast<float>(color & 0xFF) / 255.0f,
@@ -811,129 +686,45 @@ void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void CGLRenderer::Draw(int32_t kind, const GLVertex* v, int count, GLTextureHandle texture) {
+void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   Impl& d = *impl_;
-  if (!d.context || count <= 0 || kind < kGLPointList || kind > kGLTriangleFan) return;
-  if (static_cast<size_t>(count) > kMaxBatchVertices) count = static_cast<int>(kMaxBatchVertices);
-  GLenum mode = ModeOfKind(kind);
-  if (mode != d.batch_mode || d.vertices.size() + static_cast<size_t>(count) > kMaxBatchVertices) {
-    d.Flush();
-    d.batch_mode = mode;
-  }
-  unsigned slot = d.SlotFor(texture);
-  const size_t base = d.vertices.size();
-  for (int i = 0; i < count; ++i) {
-    const GLVertex& s = v[i];
-    d.vertices.push_back({s.x, s.y, s.z, s.nx, s.ny, s.nz, s.color, s.u, s.v, slot});
-  }
-  auto idx = [&](int i) { return static_cast<uint16_t>(base + static_cast<size_t>(i)); };
-  switch (kind) {
-    case kGLPointList:
-      for (int i = 0; i < count; ++i)
-        d.indices.push_back(idx(i));
-      break;
-    case kGLLineList:
-      for (int i = 0; i + 1 < count; i += 2) {
-        d.indices.push_back(idx(i));
-        d.indices.push_back(idx(i + 1));
-      }
-      break;
-    case kGLLineStrip:
-      for (int i = 0; i + 1 < count; ++i) {
-        d.indices.push_back(idx(i));
-        d.indices.push_back(idx(i + 1));
-      }
-      break;
-    case kGLTriangleList:
-      for (int i = 0; i + 2 < count; i += 3) {
-        d.indices.push_back(idx(i));
-        d.indices.push_back(idx(i + 1));
-        d.indices.push_back(idx(i + 2));
-      }
-      break;
-    case kGLTriangleStrip:
-      // Odd triangles are reordered to keep one winding; each starts at its first vertex so
-      // that flat shading takes the colour the old pipeline took.
-      for (int i = 0; i + 2 < count; ++i) {
-        d.indices.push_back(idx(i));
-        d.indices.push_back(idx(i % 2 == 0 ? i + 1 : i + 2));
-        d.indices.push_back(idx(i % 2 == 0 ? i + 2 : i + 1));
-      }
-      break;
-    case kGLTriangleFan:
-      // (v0, vi, vi+1) rotated to start at vi: same winding, flat colour of vi.
-      for (int i = 1; i + 1 < count; ++i) {
-        d.indices.push_back(idx(i));
-        d.indices.push_back(idx(i + 1));
-        d.indices.push_back(idx(0));
-      }
-      break;
-  }
+  if (batch.index_count <= 0) return;
+  const int units = std::min(batch.texture_count, kGLTextureSlots);
+  for (int i = 0; i < units; ++i)
+    d.Bind(i, batch.textures[i]);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+  GLsizeiptr vbytes =
+      static_cast<GLsizeiptr>(batch.vertex_count) * static_cast<GLsizeiptr>(sizeof(GPUVertex));
+  glBufferData(GL_ARRAY_BUFFER, vbytes, nullptr, GL_STREAM_DRAW);  // orphan the old storage
+  glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, batch.vertices);
+  GLsizeiptr ibytes =
+      static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint16_t));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, batch.indices);
+  d.UseProgramFor(units);
+  glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_SHORT,
+                 nullptr);
 }
 
-void CGLRenderer::DrawQuad(const GLVertex v[4], GLTextureHandle texture) {
+bool CGLRenderer::ReadPixels(TextureHandle source, int x, int y, int width, int height,
+                             uint32_t* out) {
   Impl& d = *impl_;
-  if (!d.context) return;
-  if (d.batch_mode != GL_TRIANGLES || d.vertices.size() + 4 > kMaxBatchVertices) {
-    d.Flush();
-    d.batch_mode = GL_TRIANGLES;
-  }
-  unsigned slot = d.SlotFor(texture);
-  const uint16_t b = static_cast<uint16_t>(d.vertices.size());
-  for (int i = 0; i < 4; ++i) {
-    const GLVertex& s = v[i];
-    d.vertices.push_back({s.x, s.y, s.z, s.nx, s.ny, s.nz, s.color, s.u, s.v, slot});
-  }
-  const uint16_t q[6] = {static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
-                         static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), b};
-  d.indices.insert(d.indices.end(), q, q + 6);
-}
-
-void CGLRenderer::Flush() {
-  if (impl_->context) impl_->Flush();
-}
-
-bool CGLRenderer::ReadPixels(int x, int y, int width, int height, uint32_t* out, bool from_target) {
-  Impl& d = *impl_;
-  if (!d.context || width < 1 || height < 1 || x < 0 || y < 0) return false;
-  GLuint target = from_target ? d.current_target : 0;
-  int tw = d.back_width, th = d.back_height;
-  if (target) {
-    const auto& size = d.tex_size[target];
-    tw = size.w;
-    th = size.h;
-  }
+  int tw = 0, th = 0;
+  if (width < 1 || height < 1 || x < 0 || y < 0 || !TargetSize(source, tw, th)) return false;
   if (x + width > tw || y + height > th) return false;
-  d.Flush();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(target));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(source));
   glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(d.current_target));
   return glGetError() == GL_NO_ERROR;
 }
 
-bool CGLRenderer::ReadTexturePixels(GLTextureHandle texture, int x, int y, int width, int height,
-                                    uint32_t* out) {
-  Impl& d = *impl_;
-  if (!d.context || width < 1 || height < 1 || x < 0 || y < 0) return false;
-  auto it = d.target_fbo.find(texture);
-  if (it == d.target_fbo.end()) return false;
-  const auto& size = d.tex_size[texture];
-  if (x + width > size.w || y + height > size.h) return false;
-  d.Flush();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second);
-  glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(d.current_target));
-  return glGetError() == GL_NO_ERROR;
-}
-
-bool CGLRenderer::CopyTextureRect(GLTextureHandle dest, int dx, int dy, GLTextureHandle src, int sx,
+bool CGLRenderer::CopyTextureRect(TextureHandle dest, int dx, int dy, TextureHandle src, int sx,
                                   int sy, int width, int height) {
   Impl& d = *impl_;
-  if (!d.context || width < 1 || height < 1) return false;
+  if (width < 1 || height < 1) return false;
   auto s = d.target_fbo.find(src);
   auto t = d.target_fbo.find(dest);
   if (s == d.target_fbo.end() || t == d.target_fbo.end()) return false;
-  d.Flush();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s->second);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->second);
   glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height,
@@ -945,8 +736,6 @@ bool CGLRenderer::CopyTextureRect(GLTextureHandle dest, int dx, int dy, GLTextur
 bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y, int dest_width,
                           int dest_height, uint32_t window_color) {
   Impl& d = *impl_;
-  if (!d.context) return false;
-  d.Flush();
   int ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(d.window, &ww, &wh);
   src_width = std::clamp(src_width, 0, d.back_width);
@@ -976,14 +765,6 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
 void CGLRenderer::WindowSize(int& width, int& height) const {
   width = height = 0;
   if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
-}
-
-const GLStats& CGLRenderer::Stats() const {
-  return impl_->stats;
-}
-
-void CGLRenderer::ResetStats() {
-  impl_->stats = GLStats();
 }
 
 }  // namespace zorvex

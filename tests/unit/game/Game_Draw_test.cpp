@@ -13,6 +13,7 @@
 #include "game/Game_Draw.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
+#include "graphics/Graphics_Recording.h"
 #include "graphics/Test_Resources.h"
 #include "runner/Support_Image.h"
 
@@ -107,6 +108,51 @@ TEST_F(RoomDrawing, LargerDepthsFirstAndEqualDepthsKeepTheirOrder) {
   Find(100003)->marked = true;
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"b 0", "a 0", "a 0"}));
+}
+
+// With a recorder as the device: the background layer, then tiles and instances from the
+// largest depth down (invisible ones left out), then the foreground, each a quad of its texture.
+TEST_F(RoomDrawing, LayersTilesAndSpritesReachTheRendererByDepth) {
+  auto recorder = std::make_unique<CRecordingRenderer>(640, 480);
+  CRecordingRenderer& rec = *recorder;
+  game.graphics.device.Start(std::move(recorder), 640, 480);
+  testing::AttachResources(game);
+  constexpr uint32_t W = 0xFFFFFFFFu;
+  const int32_t back = testing::AddTestBackground(game, 2, 2, {W, W, W, W});   // texture 1
+  const int32_t sheet = testing::AddTestBackground(game, 2, 2, {W, W, W, W});  // texture 2
+  auto with_sprite = [&](const char* name, double depth) {
+    const int32_t o = AddObject(name, -1, testing::AddTestSprite(game, 1, 1, {{W}}, 0, 0));
+    Object(o).depth = depth;
+    return o;
+  };
+  const int32_t low = with_sprite("low", -5);    // texture 3
+  const int32_t high = with_sprite("high", 10);  // texture 4
+  const int32_t mid = with_sprite("mid", 0);     // texture 5
+  const int32_t r =
+      AddRoom("r", {{low, 1, 1}, {mid, 2, 2}, {high, 3, 3}, {mid, 4, 4, "visible = false;"}});
+  CRoom& room = RoomResource(r);
+  for (int i = 0; i < 2; ++i) {
+    CBack& layer = room.backgrounds[static_cast<size_t>(i)];
+    layer.visible = true;
+    layer.foreground = i == 1;
+    layer.index = back;
+    layer.htiled = layer.vtiled = false;
+  }
+  CTile tile;
+  tile.background = sheet;
+  tile.width = tile.height = 2;
+  tile.depth = 5;
+  room.tiles.push_back(tile);
+  rec.Take();
+  Start();
+  std::vector<TextureHandle> quads;
+  for (const CRenderRecord& d : rec.records()) {
+    if (d.call != RenderCall::kDraw) continue;
+    const CBatchVertex* v = rec.VerticesOf(d);
+    for (int k = 0; k < d.arg[1]; k += 4)
+      quads.push_back(d.textures[v[k].unit]);
+  }
+  EXPECT_EQ(quads, (std::vector<TextureHandle>{1, 4, 2, 5, 3, 1})) << RecordsText(rec.records());
 }
 
 TEST_F(RoomDrawing, ParticleSystemsComeBeforeInstancesOfTheirDepth) {

@@ -167,7 +167,7 @@ TEST_F(GameGraphics, TheDeviceDrawsIntoARealGameWindow) {
   EXPECT_EQ(game.window.ClientWidth(), 200);
   EXPECT_EQ(game.window.ClientHeight(), 100);
   int ww = 0, wh = 0;
-  g.device.gl()->WindowSize(ww, wh);
+  g.device.render().WindowSize(ww, wh);
   EXPECT_EQ(ww, 200);
   EXPECT_EQ(wh, 100);
   DrawRectangle(g, 0, 0, 3, 3, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, false);

@@ -28,7 +28,7 @@ RValue Call(CGame& game, const char* name, std::vector<double> args) {
 }
 
 TEST_F(GraphicsDevice, ConsecutiveDrawsShareOneDrawCall) {
-  CGLRenderer& gl = *g().device.gl();
+  CRenderQueue& gl = g().device.render();
   std::vector<int> ids;
   const uint32_t px[4] = {0xFFFFFFFFu, 0xFF00FF00u, 0xFF0000FFu, 0xFFFF0000u};
   for (int i = 0; i < 4; ++i)
@@ -109,7 +109,7 @@ TEST_F(GraphicsDevice, RenderSettingsSurviveAReset) {
   Fill(g(), 10, 10, 13, 13, 0xFF404040u);
   Fill(g(), 10, 10, 13, 13, 0xFF404040u);
   EXPECT_EQ(Pixel(11, 11), 0x808080u);
-  EXPECT_EQ(g().device.settings().blend_dest, kGLBlendOne);
+  EXPECT_EQ(g().device.settings().blend_dest, kBlendOne);
 }
 
 TEST_F(GraphicsDevice, CullingRemovesCounterClockwiseTriangles) {
@@ -125,10 +125,10 @@ TEST_F(GraphicsDevice, CullingRemovesCounterClockwiseTriangles) {
 }
 
 TEST_F(GraphicsDevice, PrimitiveBuilderLimitsAndCounts) {
-  CGLRenderer& gl = *g().device.gl();
+  CRenderQueue& gl = g().device.render();
   gl.Flush();
   gl.ResetStats();
-  PrimitiveBegin(g(), kGLTriangleFan, -1);  // two vertices: no triangle, nothing drawn
+  PrimitiveBegin(g(), kPrimTriangleFan, -1);  // two vertices: no triangle, nothing drawn
   PrimitiveVertex(g(), 0, 0, 0xFFFFFFFFu, 0, 0);
   PrimitiveVertex(g(), 9, 0, 0xFFFFFFFFu, 0, 0);
   PrimitiveEnd(g());
@@ -137,7 +137,7 @@ TEST_F(GraphicsDevice, PrimitiveBuilderLimitsAndCounts) {
   PrimitiveEnd(g());
   gl.Flush();
   EXPECT_EQ(gl.Stats().vertices, 0);
-  PrimitiveBegin(g(), kGLPointList, -1);
+  PrimitiveBegin(g(), kPrimPointList, -1);
   for (int i = 0; i < 1002; ++i)
     PrimitiveVertex(g(), i % 64, 5, 0xFFFFFFFFu, 0, 0);
   EXPECT_EQ(g().draw.primitive_count, 1001);  // the 1002nd is dropped

@@ -78,7 +78,7 @@ TEST_F(RenderPixels, DrawColourAlphaFollowsTheAlphaSetting) {
 // Source 0xC0 grey at alpha 128/255 over a 0x40 grey back buffer, per mode.
 TEST_F(RenderPixels, BlendModesUseTheirFactorPairs) {
   auto channel = [&](int64_t mode, int src, int dest) {
-    g().device.gl()->Clear(0xFF404040u, true, false);
+    g().device.render().Clear(0xFF404040u, true, false);
     if (mode >= 0) {
       DrawSetBlendMode(g(), mode);
     } else {
@@ -250,24 +250,24 @@ TEST_F(RenderReference, ScriptBuiltPrimitives) {
   const uint32_t img[4] = {kRed, kGreen, kBlue, kWhite};
   int id = TextureFromImage(gr, 2, 2, img);
   ASSERT_GE(id, 0);
-  PrimitiveBegin(gr, kGLTriangleStrip, -1);
+  PrimitiveBegin(gr, kPrimTriangleStrip, -1);
   for (int i = 0; i < 6; ++i) {
     PrimitiveVertex(gr, 4 + i * 10, i % 2 ? 20 : 4, i % 2 ? kRed : kBlue, 0, 0);
   }
   PrimitiveEnd(gr);
-  PrimitiveBegin(gr, kGLTriangleFan, id);
+  PrimitiveBegin(gr, kPrimTriangleFan, id);
   PrimitiveVertex(gr, 10, 30, kWhite, 0, 0);
   PrimitiveVertex(gr, 30, 30, kWhite, 1, 0);
   PrimitiveVertex(gr, 30, 50, kWhite, 1, 1);
   PrimitiveVertex(gr, 10, 50, kWhite, 0, 1);
   PrimitiveEnd(gr);
-  PrimitiveBegin(gr, kGLLineList, -1);
+  PrimitiveBegin(gr, kPrimLineList, -1);
   PrimitiveVertex(gr, 36, 30, kGreen, 0, 0);
   PrimitiveVertex(gr, 60, 40, kGreen, 0, 0);
   PrimitiveVertex(gr, 36, 40, kWhite, 0, 0);
   PrimitiveVertex(gr, 60, 50, kWhite, 0, 0);
   PrimitiveEnd(gr);
-  PrimitiveBegin(gr, kGLPointList, -1);
+  PrimitiveBegin(gr, kPrimPointList, -1);
   for (int i = 0; i < 10; ++i)
     PrimitiveVertex(gr, 36 + i * 2, 56, kWhite, 0, 0);
   PrimitiveEnd(gr);

@@ -151,7 +151,7 @@ TEST_F(SpriteDrawing, TiledSpritesCoverTheRoomFromTheirPosition) {
   EXPECT_EQ(Pixel(2, 63), 0x00FF00u);
   EXPECT_EQ(Pixel(63, 63), 0x0000FFu);  // (63 - 1) mod 4 = 2
   // The room's size bounds the tiling: in a 32-pixel room the last column starts at 29.
-  g().device.gl()->Clear(0xFF000000u, true, false);
+  g().device.render().Clear(0xFF000000u, true, false);
   g().room_width = 32;
   g().room_height = 10;
   Call("draw_sprite_tiled_ext", spr, 0, 1, 0, 1, 1, 16777215, 1);
@@ -160,7 +160,7 @@ TEST_F(SpriteDrawing, TiledSpritesCoverTheRoomFromTheirPosition) {
   EXPECT_EQ(Pixel(5, 9), 0xFF0000u);  // the last row starts at 9 < 10
   EXPECT_EQ(Pixel(5, 10), 0u);
   // Scaled twice: tiles of 8 x 2 from x = 1, so (1, 0) and (2, 0) are red, (3, 0) green.
-  g().device.gl()->Clear(0xFF000000u, true, false);
+  g().device.render().Clear(0xFF000000u, true, false);
   Call("draw_sprite_tiled_ext", spr, 0, 1, 0, 2, 2, 16777215, 1);
   EXPECT_EQ(Pixel(2, 0), 0xFF0000u);
   EXPECT_EQ(Pixel(3, 1), 0x00FF00u);
@@ -191,7 +191,7 @@ TEST_F(SpriteDrawing, BackgroundsHaveTheirTopLeftAsOrigin) {
   EXPECT_EQ(Pixel(1, 63), 0xFF0000u);
   EXPECT_EQ(Pixel(0, 0), 0xFF0000u);  // white x red, from the tile starting at (-1, -1)
   // Stretching needs the stored size; a background that has none draws nothing.
-  g().device.gl()->Clear(0xFF000000u, true, false);
+  g().device.render().Clear(0xFF000000u, true, false);
   game_->resources.backgrounds.Get(back)->width = 0;
   Call("draw_background_stretched_ext", back, 60, 60, 3, 3, 16777215, 1);
   EXPECT_EQ(Pixel(61, 61), 0u);

@@ -18,7 +18,7 @@ void RenderTest::SetUp() {
   g().device.SetViewport(0, 0, kWidth, kHeight);
   g().device.SetView2D(0, 0, kWidth, kHeight, 0);
   g().device.SetInterpolation(false);
-  g().device.gl()->Clear(0xFF000000u, true, true);
+  g().device.render().Clear(0xFF000000u, true, true);
 }
 
 void RenderTest::TearDown() {

@@ -1,0 +1,311 @@
+#include "graphics/Graphics_RenderQueue.h"
+
+#include <cstring>
+
+namespace zorvex {
+
+namespace {
+
+constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
+
+// Primitive class of each kind: what one batch may mix.
+BatchMode ModeOfKind(int32_t kind) {
+  switch (kind) {
+    case kPrimPointList:
+      return BatchMode::kPoints;
+    case kPrimLineList:
+    case kPrimLineStrip:
+      return BatchMode::kLines;
+    default:
+      return BatchMode::kTriangles;
+  }
+}
+
+inline CBatchVertex WithUnit(const CRenderVertex& s, uint32_t unit) {
+  return {s.x, s.y, s.z, s.nx, s.ny, s.nz, s.color, s.u, s.v, unit};
+}
+
+}  // namespace
+
+CRenderQueue::CRenderQueue() = default;
+
+void CRenderQueue::Attach(IRenderer& renderer) {
+  Discard();
+  renderer_ = &renderer;
+  state_ = CRenderState();
+  state_.viewport_w = renderer.BackWidth();
+  state_.viewport_h = renderer.BackHeight();
+  target_ = 0;
+  // Grown once here rather than during the first frames.
+  vertices_.reserve(kMaxBatchVertices);
+  indices_.reserve(kMaxBatchVertices * 3);
+}
+
+void CRenderQueue::Detach() {
+  Discard();
+  renderer_ = &null_;
+  state_ = CRenderState();
+  target_ = 0;
+}
+
+void CRenderQueue::Discard() {
+  vertices_.clear();
+  indices_.clear();
+  units_used_ = 0;
+}
+
+bool CRenderQueue::ResetBackBuffer(int width, int height, bool depth) {
+  Flush();
+  if (!renderer_->ResetBackBuffer(width, height, depth)) return false;
+  target_ = 0;
+  state_.viewport_x = state_.viewport_y = 0;
+  state_.viewport_w = renderer_->BackWidth();
+  state_.viewport_h = renderer_->BackHeight();
+  return true;
+}
+
+void CRenderQueue::FreeTexture(TextureHandle texture) {
+  if (texture == 0) return;
+  FlushIfUses(texture);
+  if (texture == target_) SetRenderTarget(0);
+  renderer_->FreeTexture(texture);
+}
+
+bool CRenderQueue::UploadTexture(TextureHandle texture, int x, int y, int width, int height,
+                                 const uint32_t* pixels) {
+  FlushIfUses(texture);  // pending draws must see the old contents
+  return renderer_->UploadTexture(texture, x, y, width, height, pixels);
+}
+
+bool CRenderQueue::SetRenderTarget(TextureHandle target) {
+  int w = 0, h = 0;
+  if (!renderer_->TargetSize(target, w, h)) return false;
+  if (target == target_) return true;
+  Flush();  // also keeps a target from being sampled while drawn into
+  if (!renderer_->SetRenderTarget(target)) return false;
+  target_ = target;
+  SetViewport(0, 0, w, h);
+  return true;
+}
+
+void CRenderQueue::SetViewport(int x, int y, int width, int height) {
+  CRenderState& s = state_;
+  if (x == s.viewport_x && y == s.viewport_y && width == s.viewport_w && height == s.viewport_h) {
+    return;
+  }
+  Flush();
+  s.viewport_x = x;
+  s.viewport_y = y;
+  s.viewport_w = width;
+  s.viewport_h = height;
+  renderer_->SetViewport(x, y, width, height);
+}
+
+void CRenderQueue::SetWorld(const float m[16]) {
+  if (std::memcmp(state_.world, m, sizeof state_.world) == 0) return;
+  Flush();
+  std::memcpy(state_.world, m, sizeof state_.world);
+  renderer_->SetWorld(m);
+}
+
+void CRenderQueue::SetView(const float m[16]) {
+  if (std::memcmp(state_.view, m, sizeof state_.view) == 0) return;
+  Flush();
+  std::memcpy(state_.view, m, sizeof state_.view);
+  renderer_->SetView(m);
+}
+
+void CRenderQueue::SetProjection(const float m[16]) {
+  if (std::memcmp(state_.projection, m, sizeof state_.projection) == 0) return;
+  Flush();
+  std::memcpy(state_.projection, m, sizeof state_.projection);
+  renderer_->SetProjection(m);
+}
+
+void CRenderQueue::SetBlend(int32_t src, int32_t dest) {
+  if (src < kBlendZero || src > kBlendSrcAlphaSat) return;
+  if (dest < kBlendZero || dest > kBlendSrcAlphaSat) return;
+  if (src == state_.blend_src && dest == state_.blend_dest) return;
+  Flush();
+  state_.blend_src = src;
+  state_.blend_dest = dest;
+  renderer_->SetBlend(src, dest);
+}
+
+// The on/off settings share one shape: send the batch and the value only on a change.
+#define ZV_RENDER_FLAG(Setter, field)  \
+  void CRenderQueue::Setter(bool on) { \
+    if (on == state_.field) return;    \
+    Flush();                           \
+    state_.field = on;                 \
+    renderer_->Setter(on);             \
+  }
+ZV_RENDER_FLAG(SetCulling, cull)
+ZV_RENDER_FLAG(SetLighting, lighting)
+ZV_RENDER_FLAG(SetFlatShading, flat)
+ZV_RENDER_FLAG(SetDepthTest, depth_test)
+ZV_RENDER_FLAG(SetAlphaTest, alpha_test)
+ZV_RENDER_FLAG(SetLinearFilter, linear)
+ZV_RENDER_FLAG(SetWrap, wrap)
+ZV_RENDER_FLAG(SetModulate, modulate)
+#undef ZV_RENDER_FLAG
+
+void CRenderQueue::SetLight(int index, const CRenderLight& light) {
+  if (index < 0 || index >= 8 || state_.lights[index] == light) return;
+  Flush();
+  state_.lights[index] = light;
+  renderer_->SetLight(index, light);
+}
+
+void CRenderQueue::EnableLight(int index, bool on) {
+  if (index < 0 || index >= 8 || state_.light_on[index] == on) return;
+  Flush();
+  state_.light_on[index] = on;
+  renderer_->EnableLight(index, on);
+}
+
+void CRenderQueue::SetFog(bool on, uint32_t color, float start, float end) {
+  CRenderState& s = state_;
+  if (on == s.fog && color == s.fog_color && start == s.fog_start && end == s.fog_end) return;
+  Flush();
+  s.fog = on;
+  s.fog_color = color;
+  s.fog_start = start;
+  s.fog_end = end;
+  renderer_->SetFog(on, color, start, end);
+}
+
+void CRenderQueue::Clear(uint32_t color, bool target, bool depth) {
+  if (!target && !depth) return;
+  Flush();
+  renderer_->Clear(color, target, depth);
+}
+
+void CRenderQueue::Reserve(BatchMode mode, size_t count) {
+  if (mode != mode_ || vertices_.size() + count > kMaxBatchVertices) {
+    Flush();
+    mode_ = mode;
+  }
+}
+
+uint32_t CRenderQueue::UnitFor(TextureHandle texture) {
+  if (texture == 0) return kNoTextureUnit;
+  for (int i = 0; i < units_used_; ++i) {
+    if (units_[i] == texture) return static_cast<uint32_t>(i);
+  }
+  if (units_used_ == kBatchTextureUnits) Flush();
+  units_[units_used_] = texture;
+  return static_cast<uint32_t>(units_used_++);
+}
+
+void CRenderQueue::FlushIfUses(TextureHandle texture) {
+  for (int i = 0; i < units_used_; ++i) {
+    if (units_[i] == texture) {
+      Flush();
+      return;
+    }
+  }
+}
+
+void CRenderQueue::Draw(int32_t kind, const CRenderVertex* v, int count, TextureHandle texture) {
+  if (count <= 0 || kind < kPrimPointList || kind > kPrimTriangleFan) return;
+  if (static_cast<size_t>(count) > kMaxBatchVertices) count = static_cast<int>(kMaxBatchVertices);
+  Reserve(ModeOfKind(kind), static_cast<size_t>(count));
+  const uint32_t unit = UnitFor(texture);
+  const size_t base = vertices_.size();
+  for (int i = 0; i < count; ++i)
+    vertices_.push_back(WithUnit(v[i], unit));
+  auto idx = [&](int i) { return static_cast<uint16_t>(base + static_cast<size_t>(i)); };
+  switch (kind) {
+    case kPrimPointList:
+      for (int i = 0; i < count; ++i)
+        indices_.push_back(idx(i));
+      break;
+    case kPrimLineList:
+      for (int i = 0; i + 1 < count; i += 2) {
+        indices_.push_back(idx(i));
+        indices_.push_back(idx(i + 1));
+      }
+      break;
+    case kPrimLineStrip:
+      for (int i = 0; i + 1 < count; ++i) {
+        indices_.push_back(idx(i));
+        indices_.push_back(idx(i + 1));
+      }
+      break;
+    case kPrimTriangleList:
+      for (int i = 0; i + 2 < count; i += 3) {
+        indices_.push_back(idx(i));
+        indices_.push_back(idx(i + 1));
+        indices_.push_back(idx(i + 2));
+      }
+      break;
+    case kPrimTriangleStrip:
+      // Odd triangles are reordered to keep one winding; each starts at its first vertex so
+      // that flat shading takes the colour the old pipeline took.
+      for (int i = 0; i + 2 < count; ++i) {
+        indices_.push_back(idx(i));
+        indices_.push_back(idx(i % 2 == 0 ? i + 1 : i + 2));
+        indices_.push_back(idx(i % 2 == 0 ? i + 2 : i + 1));
+      }
+      break;
+    case kPrimTriangleFan:
+      // (v0, vi, vi+1) rotated to start at vi: same winding, flat colour of vi.
+      for (int i = 1; i + 1 < count; ++i) {
+        indices_.push_back(idx(i));
+        indices_.push_back(idx(i + 1));
+        indices_.push_back(idx(0));
+      }
+      break;
+  }
+}
+
+void CRenderQueue::DrawQuad(const CRenderVertex v[4], TextureHandle texture) {
+  Reserve(BatchMode::kTriangles, 4);
+  const uint32_t unit = UnitFor(texture);
+  const uint16_t b = static_cast<uint16_t>(vertices_.size());
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back(WithUnit(v[i], unit));
+  const uint16_t q[6] = {static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
+                         static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), b};
+  indices_.insert(indices_.end(), q, q + 6);
+}
+
+void CRenderQueue::Flush() {
+  if (!indices_.empty()) {
+    CRenderBatch batch;
+    batch.mode = mode_;
+    batch.vertices = vertices_.data();
+    batch.vertex_count = static_cast<int>(vertices_.size());
+    batch.indices = indices_.data();
+    batch.index_count = static_cast<int>(indices_.size());
+    batch.textures = units_;
+    batch.texture_count = units_used_;
+    renderer_->DrawBatch(batch);
+    stats_.draw_calls++;
+    stats_.vertices += static_cast<int64_t>(vertices_.size());
+  }
+  // Each batch numbers its units from 0, so the renderer can use its smallest program.
+  Discard();
+}
+
+bool CRenderQueue::ReadPixels(TextureHandle source, int x, int y, int width, int height,
+                              uint32_t* out) {
+  Flush();
+  return renderer_->ReadPixels(source, x, y, width, height, out);
+}
+
+bool CRenderQueue::CopyTextureRect(TextureHandle dest, int dx, int dy, TextureHandle src, int sx,
+                                   int sy, int width, int height) {
+  Flush();
+  return renderer_->CopyTextureRect(dest, dx, dy, src, sx, sy, width, height);
+}
+
+bool CRenderQueue::Present(int src_width, int src_height, int dest_x, int dest_y, int dest_width,
+                           int dest_height, uint32_t window_color) {
+  Flush();
+  return renderer_->Present(src_width, src_height, dest_x, dest_y, dest_width, dest_height,
+                            window_color);
+}
+
+}  // namespace zorvex
