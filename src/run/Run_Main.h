@@ -18,6 +18,7 @@ namespace zorvex {
 
 class CGame;
 class CObjectTable;
+struct CSavePart;
 
 // Pending requests besides a room index (>= 0).
 inline constexpr int32_t kRequestNone = -1;
@@ -61,6 +62,8 @@ struct CRunHooks {
   // particles after the end-step events.
   std::function<void(CGame&)> collision_pass;
   std::function<void(CGame&)> particles_step;
+  // The parts of saved games that other subsystems keep, in the order they are written.
+  std::vector<const CSavePart*> save_parts;
   // Room start removes the particles of the effect systems.
   std::function<void(CGame&)> clear_effects;
   // The extension packages' initialisation (false: the game does not start) and final
