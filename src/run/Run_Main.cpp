@@ -10,7 +10,6 @@
 #include "run/Event_Name.h"
 #include "run/IO_Main.h"
 #include "run/Run_Save.h"
-#include "run/Run_Handle_Collision.h"
 #include "run/Run_Variables.h"
 
 namespace zorvex {
@@ -85,6 +84,16 @@ void HandleFunctionKey(CGame& game) {
       break;
     case FunctionKeyAction::kNone:
       break;
+  }
+}
+
+// The turns of other subsystems at one point of the step, in the order they were added. Where
+// the step stops for a pending request after the point, the turns stop there too.
+void RunHooksAt(CGame& game, EStepPoint point) {
+  const bool stops = point == EStepPoint::kAfterBoundary;
+  for (StepHook hook : game.run.hooks.step[static_cast<size_t>(point)]) {
+    if (stops && game.run.Pending()) return;
+    hook(game);
   }
 }
 
@@ -218,7 +227,6 @@ void InstallRuntime(CGame& game) {
     return g.options.headless || g.window.HasInputFocus();
   };
   InstallSaveLoad(game);
-  InstallCollisionPass(game);
 }
 
 void RunGame(CGame& game) {
@@ -327,7 +335,8 @@ void StartRoom(CGame& game, int32_t index, bool game_start) {
     run.request = kRequestAbort;
     return;
   }
-  if (static_cast<size_t>(index) >= run.rooms.size()) run.rooms.resize(static_cast<size_t>(index) + 1);
+  if (static_cast<size_t>(index) >= run.rooms.size())
+    run.rooms.resize(static_cast<size_t>(index) + 1);
   run.room_index = index;
   std::unique_ptr<CRoomState>& slot = run.rooms[static_cast<size_t>(index)];
   const bool first_visit = !slot;
@@ -453,13 +462,17 @@ void RunStep(CGame& game) {
   }
   BoundaryPass(game);
   if (run.Pending()) return;
-  if (run.hooks.collision_pass) run.hooks.collision_pass(game);
+  RunHooksAt(game, EStepPoint::kAfterBoundary);
   if (run.Pending()) return;
   StepPass(game, kStepEnd);
   if (run.Pending()) return;
-  if (run.hooks.particles_step) run.hooks.particles_step(game);
+  RunHooksAt(game, EStepPoint::kAfterEndStep);
   lists->RemoveMarkedInstances();
-  if (game.graphics.automatic_draw) DrawRoom(game);
+  if (game.graphics.automatic_draw) {
+    RunHooksAt(game, EStepPoint::kBeforeDraw);
+    DrawRoom(game);
+    RunHooksAt(game, EStepPoint::kAfterDraw);
+  }
   run.current->room.MoveBackgrounds();
   {
     const int count = lists->ActiveCount();
@@ -475,7 +488,7 @@ void RunStep(CGame& game) {
     }
   }
   ++run.cursor_frame;
-  if (run.hooks.after_step) run.hooks.after_step(game);
+  RunHooksAt(game, EStepPoint::kStepDone);
   EndStepInput(game);
 }
 
