@@ -1,11 +1,14 @@
 #include "game/Game.h"
 
-#include "functions/Function_Registry.h"
 #include "game/Game_Load.h"
+#include "game/Game_Modules.h"
 
 namespace zorvex {
 
-CGame::CGame() : sections(SectionTable()), dialogs(std::make_unique<CHeadlessDialogService>()) {
+CGame::CGame()
+    : sections(SectionTable()),
+      modules(GameModules()),
+      dialogs(std::make_unique<CHeadlessDialogService>()) {
   language.Attach(this, &functions, &errors);
   // The error window belongs to whichever dialog service the run uses (headless, desktop or a
   // test's); each call asks the current one.
@@ -13,7 +16,8 @@ CGame::CGame() : sections(SectionTable()), dialogs(std::make_unique<CHeadlessDia
     return dialogs->ShowErrorMessages(message, ignore_allowed);
   };
   language.lookup = &lookup;
-  RegisterBuiltinFunctions(functions);
+  RegisterModuleFunctions(modules, functions);
+  AttachModuleHooks(modules, run.hooks);
   // Shuffles draw from the game's one random sequence.
   data_structures.random.context = &random;
   data_structures.random.draw = [](void* rng, uint32_t n) {

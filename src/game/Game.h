@@ -12,8 +12,11 @@
 
 #include "code/Code_Error.h"
 #include "code/Code_Function.h"
+#include "code/Code_Language.h"
 #include "data_structures/Support_Data_Structures.h"
 #include "functions/Function_Math_Random.h"
+#include "game/Game_Draw.h"
+#include "game/Game_Lookup.h"
 #include "graphics/Graphics_Form.h"
 #include "graphics/Graphics_Main.h"
 #include "platform/Platform_Clock.h"
@@ -23,19 +26,17 @@
 #include "platform/Platform_Loop.h"
 #include "platform/Platform_Window.h"
 #include "resources/Resource_Tables.h"
+#include "run/IO_Main.h"
+#include "run/Run_Main.h"
 #include "runner/Option_Main.h"
 #include "runner/Runner_CommandLine.h"
 #include "runner/Runner_Information.h"
 #include "runner/Runner_Load.h"
 #include "runner/Support_File.h"
-#include "code/Code_Language.h"
-#include "game/Game_Draw.h"
-#include "game/Game_Lookup.h"
-#include "run/IO_Main.h"
-#include "run/Run_Main.h"
 
 namespace zorvex {
 
+struct CGameModule;
 struct SectionEntry;
 
 class CGame {
@@ -66,6 +67,9 @@ class CGame {
   int exit_status = 0;
   // The sections the loader walks; the game's own table unless a test puts another in.
   std::span<const SectionEntry> sections;
+  // The subsystems (src/game/Game_Modules.h): their functions and step hooks are in place from
+  // construction on; loading and shutdown run their steps from here, so a test can put in others.
+  std::span<const CGameModule> modules;
 
   // The window system (src/platform/).
   CSystemClock system_clock;

@@ -9,12 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "code/Code_Constant.h"
-#include "code/Script_Main.h"
 #include "game/Game.h"
-#include "game/Game_Graphics.h"
-#include "run/Event_Action.h"
-#include "run/IO_Main.h"
 #include "run/Run_Main.h"
 #include "runner/Support_Stream.h"
 
@@ -54,56 +49,40 @@ void LoadSupportLibrary(CGame& game, const std::string& name, const CStream& byt
   }
 }
 
-bool PrepareSoundsAndGraphics(CGame& game) {
-  return PrepareGraphics(game);
-}
-
-bool DefineConstants(CGame& game) {
-  return DefineGameConstants(game.language, game.settings.constant_names,
-                             game.settings.constant_values);
-}
-
-bool CompileAllScripts(CGame& game) {
-  return CompileScripts(game.language);
-}
-
-bool AttachInput(CGame& game) {
-  InstallInput(game);
-  return true;
-}
-
-// Written out before anything else is prepared, so that later steps and the game find them.
-bool ExportIncludedFiles(CGame& game) {
-  return game.resources.included_files.ExportAtStart(
-      [&game](std::string_view message) { game.errors.ReportInContext(message, false); });
-}
-
-void RemoveIncludedFiles(CGame& game) {
-  game.resources.included_files.RemoveAtEnd();
-}
-
 constexpr PreparationEntry kPreparation[] = {
-    {50, "Extracting included files", ExportIncludedFiles, "Failed to extract the included files."},
-    {54, "Preparing extension pacakges", nullptr, "Failed to prepare extension packages."},
-    {56, "Preparing constants", DefineConstants, "Failed to define the constants."},
-    {58, "Compiling scripts", CompileAllScripts, "Failed to compile the scripts."},
-    {70, "Compiling time line actions", CompileTimeLines,
-     "Failed to compile the actions in the time lines."},
-    {72, "Compiling object actions", PrepareObjects,
-     "Failed to compile the actions in the objects."},
-    {80, "Preparing sounds", nullptr, "Failed to prepare the sounds."},
-    // On failure the sound system is shut down here once it exists; PrepareGraphics has shown
-    // its own message.
-    {90, "Preparing graphics", PrepareSoundsAndGraphics, nullptr},
-    {-1, "attaching the input handlers", AttachInput, nullptr},
+    {EPreparation::kWiring, -1, "wiring the subsystems", nullptr, std::nullopt},
+    {EPreparation::kIncludedFiles, 50, "Extracting included files",
+     "Failed to extract the included files.", std::nullopt},
+    {EPreparation::kExtensionPackages, 54, "Preparing extension pacakges",
+     "Failed to prepare extension packages.", std::nullopt},
+    {EPreparation::kConstants, 56, "Preparing constants", "Failed to define the constants.",
+     std::nullopt},
+    {EPreparation::kScripts, 58, "Compiling scripts", "Failed to compile the scripts.",
+     std::nullopt},
+    {EPreparation::kTimeLines, 70, "Compiling time line actions",
+     "Failed to compile the actions in the time lines.", std::nullopt},
+    {EPreparation::kObjects, 72, "Compiling object actions",
+     "Failed to compile the actions in the objects.", std::nullopt},
+    {EPreparation::kSounds, 80, "Preparing sounds", "Failed to prepare the sounds.", std::nullopt},
+    // PrepareGraphics shows its own message; the sound system prepared before goes again.
+    {EPreparation::kGraphics, 90, "Preparing graphics", nullptr, EShutdown::kSoundSystem},
+    {EPreparation::kInput, -1, "attaching the input handlers", nullptr, std::nullopt},
 };
+static_assert(std::size(kPreparation) == kPreparationCount);
 
 constexpr ShutdownEntry kShutdown[] = {
-    {"support library", nullptr},  // never loaded, so nothing to unload
-    {"graphics device", ShutDownGraphics},
-    {"sound system", nullptr},
-    {"included files marked for removal", RemoveIncludedFiles},
+    {EShutdown::kSupportLibrary, "support library"},  // never loaded, so nothing to unload
+    {EShutdown::kGraphicsDevice, "graphics device"},
+    {EShutdown::kSoundSystem, "sound system"},
+    {EShutdown::kIncludedFiles, "included files marked for removal"},
 };
+static_assert(std::size(kShutdown) == kShutdownCount);
+
+// Runs the shutdown steps of one slot, in module order.
+void RunShutdownSteps(CGame& game, EShutdown slot) {
+  for (const auto& s : ShutdownPlan(game.modules))
+    if (s.at == slot) s.step(game);
+}
 
 LoadWindowView ViewOf(const CLoadForm& f) {
   auto view_of = [](const std::unique_ptr<CImage>& img) {
@@ -289,13 +268,15 @@ bool PrepareDisplayMode(CGame& game, int32_t desktop_depth) {
 
 bool PrepareGame(CGame& game) {
   ApplyProcessPriority(game);
-  InstallRuntime(game);
   game.language.show_message = [&game](const std::string& m) { ShowStartupMessage(game, m); };
+  const CPreparationPlan plan = PreparationPlan(game.modules);
+  auto next = plan.begin();
   for (const PreparationEntry& p : kPreparation) {
     if (p.progress >= 0) ShowLoadProgress(game, p.progress, p.step_text);
-    if (p.step == nullptr) continue;
-    if (!p.step(game)) {
+    for (; next != plan.end() && next->at == p.slot; ++next) {
+      if (next->step(game)) continue;
       if (p.failure_message != nullptr) ShowStartupMessage(game, p.failure_message);
+      if (p.undo_on_failure) RunShutdownSteps(game, *p.undo_on_failure);
       return false;
     }
   }
@@ -305,8 +286,9 @@ bool PrepareGame(CGame& game) {
 }
 
 void ShutDownGame(CGame& game) {
-  for (const ShutdownEntry& s : kShutdown)
-    if (s.step != nullptr) s.step(game);
+  // The plan is in slot order already.
+  for (const auto& s : ShutdownPlan(game.modules))
+    s.step(game);
 }
 
 bool LoadAndRunGame(CGame& game) {

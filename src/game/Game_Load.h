@@ -1,13 +1,16 @@
 // The start-up spine: finding and reading the game file, the section walk behind the loading
-// window, the preparation sequence and the shutdown order. Later subsystems plug into its tables.
+// window, the preparation sequence and the shutdown order. Sections plug into the section table,
+// subsystems into the preparation and shutdown steps through the module list.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "game/Game_Modules.h"
 #include "runner/Runner_Format.h"
 
 namespace zorvex {
@@ -34,23 +37,22 @@ struct SectionEntry {
 // section readers are plugged in.
 std::span<const SectionEntry> SectionTable();
 
-// A preparation step runs once, after every section is read; nullptr steps are not there yet
-// and are skipped.
-using PreparationStep = bool (*)(CGame& game);
-
+// The preparation steps in order, once every section is read. The modules (Game_Modules.h)
+// fill them; a step that no module fills yet still shows its progress and is skipped.
 struct PreparationEntry {
+  EPreparation slot;
   int32_t progress;  // -1: no progress shown
   const char* step_text;
-  PreparationStep step;
   const char* failure_message;  // nullptr: the step shows its own
+  // When the step fails, this shutdown step runs before loading ends (nothing else does).
+  std::optional<EShutdown> undo_on_failure;
 };
 
 std::span<const PreparationEntry> PreparationTable();
 
-using ShutdownStep = void (*)(CGame& game);
 struct ShutdownEntry {
+  EShutdown slot;
   const char* what;
-  ShutdownStep step;  // nullptr: nothing of that kind exists yet
 };
 std::span<const ShutdownEntry> ShutdownTable();
 

@@ -146,10 +146,6 @@ void CollisionPass(CGame& game) {
   }
 }
 
-void InstallCollisionPass(CGame& game) {
-  game.run.hooks.collision_pass = [](CGame& g) { CollisionPass(g); };
-}
-
 CInstance* FindCollision(CGame& game, ECollisionShape shape, double x1, double y1, double x2,
                          double y2, int32_t obj, bool precise, const CInstance* notme) {
   if (shape == ECollisionShape::kPoint) {

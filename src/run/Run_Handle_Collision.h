@@ -17,8 +17,6 @@ inline constexpr double kNoDistance = 1000000;  // distance_to_object when nothi
 // of j's exact list (count taken on entry) that collide precisely: solid ones move back, both
 // collision events run, and solid ones step once more and move back again if they still meet.
 void CollisionPass(CGame& game);
-// Makes CollisionPass the main loop's collision pass.
-void InstallCollisionPass(CGame& game);
 
 // The shapes of the collision_* functions.
 enum class ECollisionShape : uint8_t { kPoint, kRectangle, kEllipse, kLine };

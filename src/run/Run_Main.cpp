@@ -9,7 +9,6 @@
 #include "game/Game.h"
 #include "run/Event_Name.h"
 #include "run/IO_Main.h"
-#include "run/Run_Handle_Collision.h"
 #include "run/Run_Save.h"
 #include "run/Run_Variables.h"
 
@@ -85,6 +84,16 @@ void HandleFunctionKey(CGame& game) {
       break;
     case FunctionKeyAction::kNone:
       break;
+  }
+}
+
+// The turns of other subsystems at one point of the step, in the order they were added. Where
+// the step stops for a pending request after the point, the turns stop there too.
+void RunHooksAt(CGame& game, EStepPoint point) {
+  const bool stops = point == EStepPoint::kAfterBoundary;
+  for (StepHook hook : game.run.hooks.step[static_cast<size_t>(point)]) {
+    if (stops && game.run.Pending()) return;
+    hook(game);
   }
 }
 
@@ -232,7 +241,6 @@ void InstallRuntime(CGame& game) {
     return g.options.headless || g.window.HasInputFocus();
   };
   InstallSaveLoad(game);
-  InstallCollisionPass(game);
 }
 
 void RunGame(CGame& game) {
@@ -468,13 +476,17 @@ void RunStep(CGame& game) {
   }
   BoundaryPass(game);
   if (run.Pending()) return;
-  if (run.hooks.collision_pass) run.hooks.collision_pass(game);
+  RunHooksAt(game, EStepPoint::kAfterBoundary);
   if (run.Pending()) return;
   StepPass(game, kStepEnd);
   if (run.Pending()) return;
-  if (run.hooks.particles_step) run.hooks.particles_step(game);
+  RunHooksAt(game, EStepPoint::kAfterEndStep);
   lists->RemoveMarkedInstances();
-  if (game.graphics.automatic_draw) DrawRoom(game);
+  if (game.graphics.automatic_draw) {
+    RunHooksAt(game, EStepPoint::kBeforeDraw);
+    DrawRoom(game);
+    RunHooksAt(game, EStepPoint::kAfterDraw);
+  }
   run.current->room.MoveBackgrounds();
   {
     const int count = lists->ActiveCount();
@@ -490,7 +502,7 @@ void RunStep(CGame& game) {
     }
   }
   ++run.cursor_frame;
-  if (run.hooks.after_step) run.hooks.after_step(game);
+  RunHooksAt(game, EStepPoint::kStepDone);
   EndStepInput(game);
 }
 

@@ -2,6 +2,7 @@
 // room's speed, and the room and game requests that steps raise.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ namespace zorvex {
 
 class CGame;
 class CObjectTable;
+struct CSavePart;
 
 // Pending requests besides a room index (>= 0).
 inline constexpr int32_t kRequestNone = -1;
@@ -35,6 +37,17 @@ struct CRoomState {
   // The spatial index of the collision tests over these lists (destroyed first).
   CCollisionIndex collision{instances};
 };
+
+// The points of a step where other subsystems take their turn, in the order a step reaches them.
+enum class EStepPoint : uint8_t {
+  kAfterBoundary,  // after the boundary events (the collision pass); a request ends the step here
+  kAfterEndStep,   // after the end-step events, before destroyed instances go (particles)
+  kBeforeDraw,     // around the room drawing, when the step draws
+  kAfterDraw,
+  kStepDone,  // after the animation, before the step's input is cleared (the debugger window)
+};
+inline constexpr size_t kStepPointCount = 5;
+using StepHook = void (*)(CGame& game);
 
 // What the main loop leaves to other subsystems. A hook that is not set is skipped.
 struct CRunHooks {
@@ -57,18 +70,17 @@ struct CRunHooks {
   std::function<void(CGame&)> show_transition;
   // Whether the game window is the active window (freeze_unfocused); active without it.
   std::function<bool(CGame&)> window_active;
-  // The passes of other subsystems within a step: collisions after the boundary events,
-  // particles after the end-step events.
-  std::function<void(CGame&)> collision_pass;
-  std::function<void(CGame&)> particles_step;
+  // The turns of other subsystems within a step, per point in the order they were added (the
+  // game adds its modules' hooks in list order).
+  std::array<std::vector<StepHook>, kStepPointCount> step;
+  // The parts of saved games that other subsystems keep, in the order they are written.
+  std::vector<const CSavePart*> save_parts;
   // Room start removes the particles of the effect systems.
   std::function<void(CGame&)> clear_effects;
   // The extension packages' initialisation (false: the game does not start) and final
   // functions (false: the cursor stays as it is).
   std::function<bool(CGame&)> start_extensions;
   std::function<bool(CGame&)> end_extensions;
-  // Whatever else must be refreshed after each step (the debugger window).
-  std::function<void(CGame&)> after_step;
 };
 
 // Time for --fast: the clock runs on, but every wait of the loop is added at once instead of

@@ -201,6 +201,28 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
   return ok;
 }
 
+// The parts after the last field, up to the end of the file. A part nobody keeps, a part stored
+// twice, an empty one and one whose reader leaves bytes over are not what our writer makes.
+bool ReadSavedParts(CGame& game, CStream& s, std::vector<std::unique_ptr<CSavedPart>>& out) {
+  const std::vector<const CSavePart*>& parts = game.run.hooks.save_parts;
+  out.clear();
+  out.resize(parts.size());
+  std::vector<bool> seen(parts.size());
+  while (!s.AtEnd()) {
+    const std::string name = s.ReadString();
+    size_t i = 0;
+    while (i < parts.size() && name != parts[i]->name)
+      ++i;
+    if (i == parts.size() || seen[i]) return false;
+    seen[i] = true;
+    std::unique_ptr<CStream> body = s.ReadRawBlock();
+    if (body->Size() == 0) return false;  // an empty part is never written
+    out[i] = parts[i]->read(game, *body);
+    if (!out[i] || !body->AtEnd()) return false;
+  }
+  return true;
+}
+
 bool HasSeparator(std::string_view name) {
   return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
 }
@@ -257,6 +279,13 @@ void WriteSavedGame(const CGame& game, CStream& s) {
   }
   s.WriteInt(game.resources.rooms.last_instance_id);
   s.WriteInt(game.resources.rooms.last_tile_id);
+  for (const CSavePart* part : run.hooks.save_parts) {
+    CStream body;
+    part->write(game, body);
+    if (body.Size() == 0) continue;
+    s.WriteString(part->name);
+    s.WriteRawBlock(body);
+  }
 }
 
 SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out) {
@@ -282,12 +311,11 @@ SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out) {
       if (s.ReadBool()) slot = ReadRoomState(game, s);
     out.last_instance_id = s.ReadInt();
     out.last_tile_id = s.ReadInt();
+    if (!ReadSavedParts(game, s, out.parts)) return SaveReadResult::kDamaged;
   } catch (const StreamReadError&) {
     return SaveReadResult::kDamaged;
   }
-  // Whatever a writer puts after the last field, it is not a saved game of ours; and the game
-  // can only go on in a room that has a state.
-  if (!s.AtEnd()) return SaveReadResult::kDamaged;
+  // The game can only go on in a room that has a state.
   if (out.room_index < 0 || static_cast<size_t>(out.room_index) >= out.rooms.size() ||
       !out.rooms[static_cast<size_t>(out.room_index)])
     return SaveReadResult::kDamaged;
@@ -312,6 +340,9 @@ void ApplySavedGame(CGame& game, CSavedGame&& saved) {
   game.language.globals = std::move(saved.globals);
   game.resources.rooms.last_instance_id = saved.last_instance_id;
   game.resources.rooms.last_tile_id = saved.last_tile_id;
+  const std::vector<const CSavePart*>& parts = game.run.hooks.save_parts;
+  for (size_t i = 0; i < parts.size(); ++i)
+    parts[i]->apply(game, i < saved.parts.size() ? std::move(saved.parts[i]) : nullptr);
   FitRegionToCurrentRoom(game);
 }
 

@@ -36,6 +36,25 @@ void LoadGame(CGame& game, const std::string& file);
 void WriteSavedGame(const CGame& game, CStream& s);
 void WriteRoomState(const CRoomState& state, CStream& s);
 
+// What one subsystem's part held, read from a file and not yet put in place.
+struct CSavedPart {
+  virtual ~CSavedPart() = default;
+};
+
+// A subsystem's own part of saved games. Parts follow the fields above, each as its name and a
+// raw block of its bytes; a part that has nothing to keep writes nothing at all, so a game
+// without such state saves exactly the file it saved before the part existed.
+struct CSavePart {
+  const char* name;  // stored with the part; no two parts share one
+  // Writes the part's fields; nothing when there is nothing to keep.
+  void (*write)(const CGame& game, CStream& s);
+  // Reads a stored part (the stream holds exactly its bytes) without touching the running game;
+  // null when it is damaged. A read past the end counts as damage too.
+  std::unique_ptr<CSavedPart> (*read)(CGame& game, CStream& s);
+  // Puts what was read in place of the running state; null when the file has no such part.
+  void (*apply)(CGame& game, std::unique_ptr<CSavedPart> part);
+};
+
 // Everything a saved game holds, read into fresh objects.
 struct CSavedGame {
   int32_t room_index = -1;
@@ -50,16 +69,20 @@ struct CSavedGame {
   std::vector<std::unique_ptr<CRoomState>> rooms;
   int32_t last_instance_id = 0;
   int32_t last_tile_id = 0;
+  // One entry per part of the game's hooks, in their order; null where the file has none.
+  std::vector<std::unique_ptr<CSavedPart>> parts;
 };
 
 enum class SaveReadResult { kOk, kOtherVersion, kOtherGame, kDamaged };
 
 // Reads and checks a whole saved game. Anything that cannot come from a writer (a count the
 // rest of the file cannot hold, a room record of another version, a current room without a
-// state, bytes after the end) is damage.
+// state, a part that nobody keeps, is stored twice or is not read to its end, bytes after the
+// end) is damage.
 SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out);
 // Puts a saved game in place of the running state (rooms, current room, game values, globals,
-// id counters) and fits the drawing region to the room. Runs no event.
+// id counters, the other subsystems' parts) and fits the drawing region to the room. Runs no
+// event.
 void ApplySavedGame(CGame& game, CSavedGame&& saved);
 
 // Wires F5, F6 and the load request to SaveGame and LoadGame.

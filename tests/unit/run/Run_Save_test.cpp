@@ -387,6 +387,74 @@ TEST_F(SaveGameTest, SavingReplacesTheFileWholeOrReportsWhyNot) {
             std::string::npos);
 }
 
+// A subsystem's part: one number, kept only when it is not 0. What `apply` got is in g_applied
+// (-1: told that the file has no part, -2: not called).
+int32_t g_kept = 0;
+int32_t g_applied = -2;
+struct CKept : CSavedPart {
+  int32_t value = 0;
+};
+constexpr CSavePart kKeptPart = {
+    "kept",
+    [](const CGame&, CStream& s) {
+      if (g_kept != 0) s.WriteInt(g_kept);
+    },
+    [](CGame&, CStream& s) -> std::unique_ptr<CSavedPart> {
+      auto part = std::make_unique<CKept>();
+      part->value = s.ReadInt();
+      if (part->value == 0) return nullptr;  // never written
+      return part;
+    },
+    [](CGame&, std::unique_ptr<CSavedPart> part) {
+      g_applied = part ? static_cast<CKept&>(*part).value : -1;
+    },
+};
+
+TEST_F(SaveGameTest, SubsystemPartsFollowTheLastFieldAndAnEmptyPartLeavesNoTrace) {
+  int32_t a = AddObject("a");
+  AddRoom("r", {{a, 3, 4}});
+  Start();
+  const Bytes plain = State();
+  auto with = [&](std::initializer_list<uint8_t> tail) {
+    Bytes b = plain;
+    b.insert(b.end(), tail);
+    return b;
+  };
+  game.run.hooks.save_parts.push_back(&kKeptPart);
+  g_kept = 0;
+  EXPECT_EQ(State(), plain);
+  // The name as a string, then the part's bytes as a raw block: 4 "kept", 4 and the value.
+  g_kept = 7;
+  const Bytes kept = with({4, 0, 0, 0, 'k', 'e', 'p', 't', 4, 0, 0, 0, 7, 0, 0, 0});
+  EXPECT_EQ(State(), kept);
+
+  const std::string file = dir.File("part.sav");
+  auto load = [&](const Bytes& content) {
+    WriteFile(file, content);
+    errors.clear();
+    g_applied = -2;
+    LoadGame(game, file);
+    return errors.empty() ? g_applied : -3;
+  };
+  EXPECT_EQ(load(kept), 7);
+  EXPECT_EQ(load(plain), -1);  // a save made before the part existed still loads
+  // Damage: a part nobody keeps, the part twice, an empty part, bytes its reader leaves over,
+  // a part cut short.
+  const Bytes damaged[] = {
+      with({4, 0, 0, 0, 'l', 'o', 's', 't', 4, 0, 0, 0, 7, 0, 0, 0}),
+      with({4, 0, 0, 0, 'k', 'e', 'p', 't', 4, 0, 0, 0, 7, 0, 0, 0,
+            4, 0, 0, 0, 'k', 'e', 'p', 't', 4, 0, 0, 0, 8, 0, 0, 0}),
+      with({4, 0, 0, 0, 'k', 'e', 'p', 't', 0, 0, 0, 0}),
+      with({4, 0, 0, 0, 'k', 'e', 'p', 't', 5, 0, 0, 0, 7, 0, 0, 0, 0}),
+      with({4, 0, 0, 0, 'k', 'e', 'p', 't', 3, 0, 0, 0, 7, 0, 0}),
+  };
+  for (const Bytes& b : damaged) {
+    EXPECT_EQ(load(b), -3);
+    EXPECT_EQ(g_applied, -2);  // nothing of the running game changed
+  }
+  g_kept = 0;
+}
+
 TEST_F(SaveGameTest, SavingInACreateEventRestoresThatInstance) {
   int32_t a = AddObject("a");
   const std::string file = dir.File("create.sav");

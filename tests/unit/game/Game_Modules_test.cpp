@@ -1,0 +1,224 @@
+#include "game/Game_Modules.h"
+
+#include <gtest/gtest.h>
+
+#include "../run/RunTestSupport.h"
+#include "functions/Function_Data_Structures.h"
+#include "functions/Function_File.h"
+#include "functions/Function_Game.h"
+#include "functions/Function_Game_Collision.h"
+#include "functions/Function_Graphics.h"
+#include "functions/Function_Interaction.h"
+#include "functions/Function_Math.h"
+#include "functions/Function_Misc.h"
+#include "functions/Function_Misc_Event.h"
+#include "game/Game_Graphics.h"
+#include "game/Game_Load.h"
+#include "run/Event_Action.h"
+
+namespace zorvex {
+namespace {
+
+using Calls = std::vector<std::string>;
+using testing::RecordedCalls;
+
+TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
+  // The families in the order they were registered before there was a module list: math,
+  // graphics, game (rooms and instances, then collisions), file, interaction, misc (then the
+  // event functions), data structures. Every id must be where it was.
+  CFunctionTable before;
+  for (void (*family)(CFunctionTable&) :
+       {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
+        RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
+        RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+    family(before);
+  CGame game;
+  ASSERT_EQ(game.functions.Count(), before.Count());
+  for (int32_t id = 0; id < before.Count(); ++id) {
+    const FunctionEntry& want = *before.Entry(id);
+    const FunctionEntry& got = *game.functions.Entry(id);
+    ASSERT_TRUE(got.name == want.name && got.handler == want.handler && got.argc == want.argc)
+        << id << ": " << got.name << " where " << want.name << " was";
+  }
+
+  // The old preparation table, step by step (the wiring ran just before it), and the old
+  // shutdown table; the slots without a step (extension packages, sounds, support library,
+  // sound system) have no module yet.
+  struct Planned {
+    int slot;
+    std::string module;
+    bool operator==(const Planned&) const = default;
+  };
+  std::vector<Planned> steps;
+  const CPreparationPlan prep = PreparationPlan(GameModules());
+  for (const auto& s : prep)
+    steps.push_back({static_cast<int>(s.at), s.module->name});
+  EXPECT_EQ(steps, (std::vector<Planned>{{0, "runtime"},
+                                         {1, "files"},
+                                         {3, "language"},
+                                         {4, "language"},
+                                         {5, "runtime"},
+                                         {6, "runtime"},
+                                         {8, "graphics"},
+                                         {9, "runtime"}}));
+  EXPECT_EQ(prep[4].step, &CompileTimeLines);
+  EXPECT_EQ(prep[5].step, &PrepareObjects);
+  EXPECT_EQ(prep[6].step, &PrepareGraphics);
+  std::vector<int32_t> progress;
+  for (size_t i = 0; i < PreparationTable().size(); ++i) {
+    EXPECT_EQ(static_cast<size_t>(PreparationTable()[i].slot), i);
+    progress.push_back(PreparationTable()[i].progress);
+  }
+  EXPECT_EQ(progress, (std::vector<int32_t>{-1, 50, 54, 56, 58, 70, 72, 80, 90, -1}));
+  const CShutdownPlan down = ShutdownPlan(GameModules());
+  ASSERT_EQ(down.size(), 2u);
+  EXPECT_EQ(down[0].at, EShutdown::kGraphicsDevice);
+  EXPECT_EQ(down[0].step, &ShutDownGraphics);
+  EXPECT_EQ(std::string(down[1].module->name), "files");
+  EXPECT_EQ(down[1].at, EShutdown::kIncludedFiles);
+}
+
+// Probe modules: each step records its name; the step named by g_failing fails.
+std::string g_failing;
+template <const char* kName>
+bool Probe(CGame&) {
+  RecordedCalls().push_back(kName);
+  return g_failing != kName;
+}
+template <const char* kName>
+void ProbeDown(CGame&) {
+  RecordedCalls().push_back(kName);
+}
+template <const char* kName>
+void ProbeFunctions(CFunctionTable& table) {
+  table.Register(kName, nullptr, 0);
+}
+constexpr char kSound[] = "sound", kGraphics[] = "graphics", kFiles[] = "files",
+               kConstants[] = "constants", kStopSound[] = "stop sound", kRelease[] = "release",
+               kRemove[] = "remove", kSoundResource[] = "sound_add";
+// Listed out of every fixed order, so the fixed orders must come from the slots.
+constexpr CModuleFunctions kSoundFunctions[] = {
+    {EFunctionFamily::kSound, ProbeFunctions<kSound>},
+    {EFunctionFamily::kResource, ProbeFunctions<kSoundResource>}};
+constexpr CModuleStep kSoundSteps[] = {{EPreparation::kSounds, Probe<kSound>}};
+constexpr CModuleShutdown kSoundDown[] = {{EShutdown::kSoundSystem, ProbeDown<kStopSound>}};
+constexpr CModuleFunctions kGraphicsFunctions[] = {
+    {EFunctionFamily::kGraphics, ProbeFunctions<kGraphics>}};
+constexpr CModuleStep kGraphicsSteps[] = {{EPreparation::kGraphics, Probe<kGraphics>}};
+constexpr CModuleShutdown kGraphicsDown[] = {{EShutdown::kGraphicsDevice, ProbeDown<kRelease>}};
+constexpr CModuleFunctions kFilesFunctions[] = {{EFunctionFamily::kFile, ProbeFunctions<kFiles>}};
+constexpr CModuleStep kFilesSteps[] = {{EPreparation::kConstants, Probe<kConstants>},
+                                       {EPreparation::kIncludedFiles, Probe<kFiles>}};
+constexpr CModuleShutdown kFilesDown[] = {{EShutdown::kIncludedFiles, ProbeDown<kRemove>}};
+constexpr CGameModule kProbes[] = {
+    {.name = "sound",
+     .functions = kSoundFunctions,
+     .preparation = kSoundSteps,
+     .shutdown = kSoundDown},
+    {.name = "files",
+     .functions = kFilesFunctions,
+     .preparation = kFilesSteps,
+     .shutdown = kFilesDown},
+    {.name = "graphics",
+     .functions = kGraphicsFunctions,
+     .preparation = kGraphicsSteps,
+     .shutdown = kGraphicsDown},
+};
+
+TEST(GameModules, StepsRunInTheFixedOrderWhereverTheModuleIsListed) {
+  CFunctionTable table;
+  RegisterModuleFunctions(kProbes, table);
+  // Graphics, file, resource and sound families, in that order.
+  Calls names;
+  for (int32_t id = 0; id < table.Count(); ++id)
+    names.push_back(table.Entry(id)->name);
+  EXPECT_EQ(names, (Calls{"graphics", "files", "sound_add", "sound"}));
+
+  struct Case {
+    std::string failing;
+    Calls calls;
+    Calls messages;
+  };
+  const Case cases[] = {
+      {"", {"files", "constants", "sound", "graphics"}, {}},
+      // A failed step ends loading with its message; nothing is shut down.
+      {"constants", {"files", "constants"}, {"Failed to define the constants."}},
+      // The graphics show their own message, and the sound system started before goes again.
+      {"graphics", {"files", "constants", "sound", "graphics", "stop sound"}, {}},
+  };
+  for (const Case& c : cases) {
+    CGame game;
+    auto dialogs = std::make_unique<CScriptedDialogService>();
+    CScriptedDialogService& shown = *dialogs;
+    game.dialogs = std::move(dialogs);
+    game.modules = kProbes;
+    g_failing = c.failing;
+    RecordedCalls().clear();
+    EXPECT_EQ(PrepareGame(game), c.failing.empty());
+    EXPECT_EQ(RecordedCalls(), c.calls) << c.failing;
+    Calls messages;
+    for (const auto& s : shown.shown)
+      messages.push_back(s.text);
+    EXPECT_EQ(messages, c.messages) << c.failing;
+    if (!c.failing.empty()) continue;
+    RecordedCalls().clear();
+    ShutDownGame(game);
+    EXPECT_EQ(RecordedCalls(), (Calls{"release", "stop sound", "remove"}));
+  }
+  g_failing.clear();
+}
+
+// A module taking its turn at every point of the step.
+template <EStepPoint kPoint>
+void Turn(CGame&) {
+  static constexpr const char* kNames[] = {"after boundary", "after end step", "before draw",
+                                           "after draw", "step done"};
+  RecordedCalls().push_back(kNames[static_cast<size_t>(kPoint)]);
+}
+constexpr CModuleHook kTurns[] = {
+    {EStepPoint::kStepDone, Turn<EStepPoint::kStepDone>},
+    {EStepPoint::kAfterDraw, Turn<EStepPoint::kAfterDraw>},
+    {EStepPoint::kBeforeDraw, Turn<EStepPoint::kBeforeDraw>},
+    {EStepPoint::kAfterEndStep, Turn<EStepPoint::kAfterEndStep>},
+    {EStepPoint::kAfterBoundary, Turn<EStepPoint::kAfterBoundary>},
+};
+constexpr CGameModule kTurnModule[] = {{.name = "turns", .step_hooks = kTurns}};
+
+class ModuleTurnTest : public testing::RunGameTest {};
+
+TEST_F(ModuleTurnTest, HooksRunAtTheirPointsOfTheStep) {
+  AttachModuleHooks(kTurnModule, game.run.hooks);
+  const int32_t sprite = AddSprite("s", 8, 8);
+  const int32_t a = AddObject("a", -1, sprite);
+  const int32_t b = AddObject("b", -1, sprite);
+  Code(a, kEventStep, kStepNormal, "rec('step')");
+  Code(a, kEventCollision, b, "rec('collision'); if global.stop game_end()");
+  Code(a, kEventStep, kStepEnd, "rec('end step')");
+  Code(a, kEventDraw, 0, "rec('draw')");
+  // One frame at image speed 1: the animation ends every step.
+  Code(a, kEventOther, kOtherAnimationEnd, "rec('animation end')");
+  AddRoom("r", {{a, 0, 0}, {b, 4, 4}});
+  Start();
+  Eval("global.stop = 0");
+  TakeCalls();
+  Step();
+  // The collision pass is the collisions module's turn at the same point, listed first.
+  EXPECT_EQ(TakeCalls(),
+            (Calls{"step", "collision", "after boundary", "end step", "after end step",
+                   "before draw", "draw", "after draw", "animation end", "step done"}));
+  // A request raised at the boundary point ends the step there, the later turns included.
+  Eval("global.stop = 1");
+  Step();
+  EXPECT_EQ(TakeCalls(), (Calls{"step", "collision"}));
+  // Without automatic drawing there is nothing to turn around.
+  game.running = true;
+  game.run.request = kRequestNone;
+  Eval("global.stop = 0");
+  game.graphics.automatic_draw = false;
+  Step();
+  EXPECT_EQ(TakeCalls(), (Calls{"step", "collision", "after boundary", "end step", "after end step",
+                                "animation end", "step done"}));
+}
+
+}  // namespace
+}  // namespace zorvex
