@@ -1,13 +1,12 @@
 #include "code/Code_Exec.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "code/Code_Exec_Internal.h"
 #include "code/Code_Instance.h"
 #include "code/Code_Language.h"
-#include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
 #include "code/Code_Operator.h"
 #include "code/Code_Round.h"
@@ -17,10 +16,6 @@ namespace zorvex {
 namespace {
 
 constexpr int64_t kRow = kArrayRowSize;
-
-inline int Eval(const XNode& n, XFrame& f, RValue& out) {
-  return n.fn(n, f, out);
-}
 
 [[gnu::noinline]] void CopyString(RValue& dst, const RValue& src) {
   dst = src;
@@ -63,17 +58,6 @@ int ReadFailed(const XNode& n, XFrame& f, RValue& out, int64_t index) {
 }
 
 const RValue kZeroValue(0.0);
-
-// Moves a value; reals are copied.
-[[gnu::always_inline]] inline void MoveValue(RValue& dst, RValue&& src) {
-  if (src.kind == RValue::kReal) {
-    dst.kind = RValue::kReal;
-    dst.real = src.real;
-    dst.str.clear();
-  } else {
-    dst = std::move(src);
-  }
-}
 
 // A list variable that is not there: real 0 with uninitialised_as_zero, else the error.
 [[gnu::noinline]] const RValue* ListVariableMissing(const XNode& n, XFrame& f) {
@@ -204,6 +188,8 @@ inline CVariableList& ListForWrite(const XNode& n, XFrame& f) {
   }
 }
 
+}  // namespace
+
 // ---- expressions ----
 
 int ExConstReal(const XNode& n, XFrame&, RValue& out) {
@@ -217,6 +203,8 @@ int ExConstString(const XNode& n, XFrame&, RValue& out) {
   out = n.value;
   return kExecNormal;
 }
+
+namespace {
 
 // A variable of a list owner (local, unqualified, self, other, global), with or without
 // indices.
@@ -236,6 +224,8 @@ int ExVarList(const XNode& n, XFrame& f, RValue& out) {
   }
   return ReadFailed(n, f, out, c);
 }
+
+}  // namespace
 
 // A built-in variable of self or other.
 int ExBuiltin(const XNode& n, XFrame& f, RValue& out) {
@@ -286,6 +276,8 @@ int ExNot(const XNode& n, XFrame& f, RValue& out) {
   }
   return Fail(f, n.a->pos, "Wrong type of arguments to unary operator.");
 }
+
+namespace {
 
 // The real-only operators whose result needs no check; others go through BinaryOperation.
 template <int32_t Op>
@@ -395,68 +387,7 @@ int TestBinary(const XNode& n, XFrame& f, bool& truth) {
   return kExecNormal;
 }
 
-// ---- calls ----
-
-bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                       RValue& slot, CArgumentFrame& frame, int count);
-
-// The argument frame of one call. The call's own arguments go to its first `count` entries,
-// so those are no longer known to be 0.
-class ArgumentScope : public CArgumentScope {
- public:
-  ArgumentScope(CExecState& s, int count)
-      : CArgumentScope(s), args(frame.values), dirty(frame.dirty) {
-    if (dirty < count) dirty = count;
-  }
-
-  RValue* const args;
-  int& dirty;
-};
-
-inline int EvalArguments(const XNode& n, XFrame& f, RValue* args) {
-  for (int i = 0; i < n.count; ++i)
-    if (Eval(*n.list[i], f, args[i])) return kExecError;
-  return kExecNormal;
-}
-
-int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  out.SetReal(0);
-  // The language is attached to its game (see CCode::Execute).
-  if (n.handler) n.handler(*f.lang.game, f.self, f.other, n.count, scope.args, out);
-  return kExecNormal;
-}
-
-// A script called in an expression gets a fresh result of real 0.
-int ExCallScript(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  out.SetReal(0);
-  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, out, scope.frame, n.count))
-    return kExecError;
-  return kExecNormal;
-}
-
-// A script called as a statement shares the caller's result slot.
-int StCallScript(const XNode& n, XFrame& f, RValue& slot) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, slot, scope.frame, n.count))
-    return kExecError;
-  return kExecNormal;
-}
-
-int CallExtension(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  out.SetReal(0);
-  CLanguageLookup* lookup = f.lang.lookup;
-  if (!lookup ||
-      !lookup->CallExtension(n.op - kExtensionIdBase, f.self, f.other, n.count, scope.args, out))
-    return kExecError;
-  return kExecNormal;
-}
+}  // namespace
 
 // ---- statements ----
 
@@ -500,6 +431,8 @@ int StGlobalVar(const XNode& n, XFrame& f, RValue&) {
   return kExecNormal;
 }
 
+namespace {
+
 // The truth of a condition: above 0.5 for `if` (strict), 0.5 or more for loops.
 template <bool Strict>
 inline int Condition(const XNode& c, XFrame& f, bool& truth, const char* string_message) {
@@ -511,6 +444,8 @@ inline int Condition(const XNode& c, XFrame& f, bool& truth, const char* string_
   return kExecNormal;
 }
 
+}  // namespace
+
 int StIf(const XNode& n, XFrame& f, RValue& slot) {
   bool truth;
   if (Condition<true>(*n.a, f, truth, "Expression expected")) return kExecError;
@@ -518,6 +453,8 @@ int StIf(const XNode& n, XFrame& f, RValue& slot) {
   if (n.c) return Eval(*n.c, f, slot);
   return kExecNormal;
 }
+
+namespace {
 
 // The loops of slot_once nodes: the body writes the slot nobody reads, and once the loop is
 // left (however), the slot gets the value of the body's target if the body completed at least
@@ -551,6 +488,8 @@ class SlotOnce {
  public:
   RValue& body_slot;
 };
+
+}  // namespace
 
 int StWhile(const XNode& n, XFrame& f, RValue& slot) {
   SlotOnce once(n, *n.b, f, slot);
@@ -665,12 +604,16 @@ int StSwitch(const XNode& n, XFrame& f, RValue& slot) {
   return kExecNormal;
 }
 
+namespace {
+
 // Runs the body for one target; self becomes the target and other the previous self.
 inline int WithBody(const XNode& n, XFrame& f, RValue& slot, CInstanceCore* target,
                     CInstanceCore* outer_self) {
   f.SetInstances(target, outer_self);
   return Eval(*n.b, f, slot);
 }
+
+}  // namespace
 
 int StWith(const XNode& n, XFrame& f, RValue& slot) {
   RValue e;
@@ -717,6 +660,8 @@ int StWith(const XNode& n, XFrame& f, RValue& slot) {
 }
 
 // ---- assignments ----
+
+namespace {
 
 // Compound assignment: the binary operator applied to the current value, in place. A failure
 // leaves the value unchanged.
@@ -864,6 +809,8 @@ int StCombineList(const XNode& n, XFrame& f, RValue& slot) {
   return CombineListWith<Owner, Indexed>(n, f, slot, c, *v);
 }
 
+}  // namespace
+
 // Any other target: the owner rules of ReadVariable and WriteVariable.
 int StAssignGeneric(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& t = *n.a;
@@ -888,7 +835,7 @@ int StAssignGeneric(const XNode& n, XFrame& f, RValue& slot) {
   return kExecNormal;
 }
 
-// ---- building ----
+// ---- the functions the builder chooses ----
 
 XFn BinaryFn(int32_t op) {
 #define ZORVEX_BINARY(OP) \
@@ -922,6 +869,8 @@ XFn BinaryFn(int32_t op) {
 #undef ZORVEX_BINARY
 }
 
+namespace {
+
 template <int32_t Op>
 XTest TestFor(const XNode& n) {
   if (n.a->access == kAccessListVar && n.b->access == kAccessConst && n.b->value.IsReal())
@@ -930,6 +879,8 @@ XTest TestFor(const XNode& n) {
     return &TestVariable<Op, false>;
   return &TestBinary<Op>;
 }
+
+}  // namespace
 
 XTest BinaryTest(const XNode& n) {
   switch (n.op) {
@@ -976,25 +927,7 @@ XTest BinaryTest(const XNode& n) {
   }
 }
 
-uint8_t ListSelector(int32_t owner) {
-  switch (owner) {
-    case kOwnerLocal:
-      return kListLocal;
-    case kOwnerSelf:
-      return kListSelf;
-    case kOwnerOther:
-      return kListOther;
-    case kOwnerGlobal:
-      return kListGlobal;
-    default:
-      return kListUnqualified;
-  }
-}
-
-bool IsListOwner(int32_t owner) {
-  return owner == kOwnerLocal || owner == kOwnerUnqualified || owner == kOwnerSelf ||
-         owner == kOwnerOther || owner == kOwnerGlobal;
-}
+namespace {
 
 template <template <int, bool> class F, bool Indexed>
 XFn ByOwnerIndexed(int32_t owner) {
@@ -1043,352 +976,23 @@ struct CombineList {
   }
 };
 
-int32_t CompoundOperator(int32_t assignment) {
-  switch (assignment) {
-    case tk::kAddAssign:
-      return tk::kPlus;
-    case tk::kSubAssign:
-      return tk::kMinus;
-    case tk::kMulAssign:
-      return tk::kTimes;
-    case tk::kDivAssign:
-      return tk::kDivide;
-    case tk::kOrAssign:
-      return tk::kBitOr;
-    case tk::kAndAssign:
-      return tk::kBitAnd;
-    case tk::kXorAssign:
-      return tk::kBitXor;
-    default:
-      return tk::kAssign;
-  }
-}
-
-class Builder {
- public:
-  Builder(const CLanguage& lang, XProgram& p) : lang_(lang), p_(p) {}
-
-  const XNode* Statement(const RToken& t) {
-    switch (t.kind) {
-      case tk::kEmptyProgram:
-      case tk::kVar:
-        return Simple(t, StNothing);
-      case tk::kEmptyStatement:
-        return Simple(t, StEmpty);
-      case tk::kExit:
-        return Simple(t, StExit);
-      case tk::kBreak:
-        return Simple(t, StBreak);
-      case tk::kContinue:
-        return Simple(t, StContinue);
-      case tk::kFunction: {
-        XNode& n = Call(t);
-        if (n.op >= kScriptIdBase && n.op < kExtensionIdBase) n.fn = StCallScript;
-        return &n;
-      }
-      case tk::kBlock: {
-        XNode& n = New(t, StBlock);
-        for (const RToken& c : t.children)
-          n.kids.push_back(Statement(c));
-        Seal(n);
-        return &n;
-      }
-      case tk::kIf: {
-        XNode& n = New(t, StIf);
-        n.a = Expression(t.children[0]);
-        n.b = Statement(t.children[1]);
-        if (t.children.size() > 2) n.c = Statement(t.children[2]);
-        return &n;
-      }
-      case tk::kWhile:
-      case tk::kRepeat:
-      case tk::kWith: {
-        XNode& n = New(t, t.kind == tk::kWhile    ? StWhile
-                          : t.kind == tk::kRepeat ? StRepeat
-                                                  : StWith);
-        n.a = Expression(t.children[0]);
-        n.b = Statement(t.children[1]);
-        // The repeat count is taken once; a while condition must call nothing.
-        n.slot_once =
-            (t.kind == tk::kRepeat || (t.kind == tk::kWhile && n.a->pure)) && PlainAssignment(*n.b);
-        return &n;
-      }
-      case tk::kDo: {
-        XNode& n = New(t, StDo);
-        n.a = Statement(t.children[0]);
-        n.b = Expression(t.children[1]);
-        return &n;
-      }
-      case tk::kFor: {
-        XNode& n = New(t, StFor);
-        n.a = Statement(t.children[0]);
-        n.b = Expression(t.children[1]);
-        n.c = Statement(t.children[2]);
-        n.d = Statement(t.children[3]);
-        const XNode& step = *n.c;
-        if (n.b->test && step.kind == tk::kAssign &&
-            (step.op == tk::kPlus || step.op == tk::kMinus) && step.a->access == kAccessListVar &&
-            (step.b->access == kAccessConst || step.b->access == kAccessListVar))
-          n.fn = StForCounted;
-        // The condition must call nothing and the step must be a plain assignment to another
-        // variable.
-        const XNode& body = *n.d;
-        n.slot_once =
-            n.b->pure && PlainAssignment(body) && PlainAssignment(step) && step.a->op != body.a->op;
-        return &n;
-      }
-      case tk::kReturn: {
-        XNode& n = New(t, StReturn);
-        n.a = Expression(t.children[0]);
-        return &n;
-      }
-      case tk::kSwitch: {
-        XNode& n = New(t, StSwitch);
-        n.a = Expression(t.children[0]);
-        for (size_t i = 1; i < t.children.size(); ++i)
-          n.kids.push_back(Statement(t.children[i]));
-        Seal(n);
-        return &n;
-      }
-      case tk::kCase: {
-        XNode& n = New(t, StCaseLabel);
-        n.a = Expression(t.children[0]);
-        return &n;
-      }
-      case tk::kDefault:
-        return Simple(t, StDefaultLabel);
-      case tk::kGlobalVar: {
-        XNode& n = New(t, StGlobalVar);
-        for (const RToken& c : t.children)
-          n.kids.push_back(Simple(c, StNothing));
-        Seal(n);
-        return &n;
-      }
-      case tk::kAssign:
-        return Assignment(t);
-      default:
-        // An expression as the whole of a piece of expression code.
-        return Expression(t);
-    }
-  }
-
-  const XNode* Expression(const RToken& t) {
-    switch (t.kind) {
-      case tk::kValue: {
-        XNode& n = New(t, t.value.IsReal() ? ExConstReal : ExConstString);
-        n.value = t.value;
-        n.access = kAccessConst;
-        return &n;
-      }
-      case tk::kFunction: {
-        XNode& n = Call(t);
-        n.pure = false;
-        return &n;
-      }
-      case tk::kVariable:
-      case tk::kFixedVariable:
-        return Variable(t);
-      case tk::kUnary: {
-        XNode& n = New(t, t.op == tk::kMinus ? ExNegate : t.op == tk::kNot ? ExNot : ExUnary);
-        n.a = Expression(t.children[0]);
-        n.pure = n.a->pure;
-        return &n;
-      }
-      case tk::kBinary: {
-        XNode& n = New(t, BinaryFn(t.op));
-        n.a = Expression(t.children[0]);
-        n.b = Expression(t.children[1]);
-        n.test = BinaryTest(n);
-        n.pure = n.a->pure && n.b->pure;
-        return &n;
-      }
-      default:
-        return Simple(t, StNothing);
-    }
-  }
-
- private:
-  XNode& New(const RToken& t, XFn fn) {
-    XNode& n = p_.nodes.emplace_back();
-    n.fn = fn;
-    n.kind = t.kind;
-    n.op = t.op;
-    n.pos = t.position;
-    return n;
-  }
-  const XNode* Simple(const RToken& t, XFn fn) { return &New(t, fn); }
-  static void Seal(XNode& n) {
-    n.list = n.kids.data();
-    n.count = static_cast<int32_t>(n.kids.size());
-  }
-
-  XNode& Call(const RToken& t) {
-    XNode& n = New(t, CallBuiltin);
-    for (const RToken& c : t.children)
-      n.kids.push_back(Expression(c));
-    Seal(n);
-    if (n.op >= kExtensionIdBase) {
-      n.fn = CallExtension;
-    } else if (n.op >= kScriptIdBase) {
-      n.fn = ExCallScript;
-    } else {
-      const FunctionEntry* e = lang_.functions ? lang_.functions->Entry(n.op) : nullptr;
-      n.handler = e ? e->handler : nullptr;
-    }
-    return n;
-  }
-
-  // The variable node with its owner and indices resolved; its function reads it.
-  XNode& VariableNode(const RToken& t) {
-    XNode& n = New(t, ExVarGeneric);
-    if (t.kind == tk::kFixedVariable) {
-      n.owner_fixed = true;
-      n.owner = t.fixed_owner;
-      n.list_sel = ListSelector(n.owner);
-      return n;
-    }
-    const RToken& owner = t.children[0];
-    if (owner.kind == tk::kValue && owner.value.IsReal()) {
-      n.owner_fixed = true;
-      n.owner = RoundToInt32(owner.value.real);
-      n.list_sel = ListSelector(n.owner);
-    } else {
-      n.a = Expression(owner);
-    }
-    n.nindex = static_cast<int32_t>(t.children.size()) - 1;
-    if (n.nindex >= 1) n.c = Expression(t.children[1]);
-    if (n.nindex >= 2) n.d = Expression(t.children[2]);
-    n.pure = (!n.a || n.a->pure) && (!n.c || n.c->pure) && (!n.d || n.d->pure);
-    return n;
-  }
-
-  const XNode* Variable(const RToken& t) {
-    XNode& n = VariableNode(t);
-    if (!n.owner_fixed) return &n;
-    bool builtin = n.op <= kLastBuiltinVariableId;
-    if (!builtin && IsListOwner(n.owner)) {
-      n.fn = ByOwner<ReadList>(n.owner, n.nindex != 0);
-      if (n.nindex == 0) n.access = kAccessListVar;
-    } else if (builtin &&
-               (n.owner == kOwnerUnqualified || n.owner == kOwnerSelf || n.owner == kOwnerOther)) {
-      n.fn = ExBuiltin;
-      // The getters of argument0 ... argument15 read the argument array, whoever asks.
-      const BuiltinVariableEntry* e = lang_.builtins.Entry(n.op);
-      int k = e && e->getter && n.nindex == 0 ? ArgumentNumber(e->name) : -1;
-      if (k >= 0) {
-        n.fn = ExArgument;
-        n.access = kAccessArgument;
-        n.argument = static_cast<uint8_t>(k);
-      }
-    }
-    return &n;
-  }
-
-  // `x = e` or `x op= e` with x a variable of a list owner without index and e calling
-  // nothing: running it changes x alone.
-  static bool PlainAssignment(const XNode& n) {
-    return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar && n.b && n.b->pure;
-  }
-
-  // 0 ... 15 for the names argument0 ... argument15, else -1.
-  static int ArgumentNumber(const std::string& name) {
-    constexpr std::string_view kPrefix = "argument";
-    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 2 ||
-        name.compare(0, kPrefix.size(), kPrefix) != 0)
-      return -1;
-    int k = 0;
-    for (size_t i = kPrefix.size(); i < name.size(); ++i) {
-      if (name[i] < '0' || name[i] > '9') return -1;
-      k = k * 10 + (name[i] - '0');
-    }
-    if (name.size() == kPrefix.size() + 2 && name[kPrefix.size()] == '0') return -1;
-    return k < kArgumentCount ? k : -1;
-  }
-
-  const XNode* Assignment(const RToken& t) {
-    XNode& n = New(t, StAssignGeneric);
-    n.op = CompoundOperator(t.op);
-    XNode& target = VariableNode(t.children[0]);
-    n.a = &target;
-    n.b = Expression(t.children[1]);
-    bool list =
-        target.owner_fixed && target.op > kLastBuiltinVariableId && IsListOwner(target.owner);
-    if (!list) return &n;
-    n.fn = n.op == tk::kAssign ? ByOwner<SetList>(target.owner, target.nindex != 0)
-                               : ByOwner<CombineList>(target.owner, target.nindex != 0);
-    if (target.nindex != 0) return &n;
-    target.access = kAccessListVar;
-    const XNode& value = *n.b;
-    if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
-        value.a->owner == target.owner && value.a->op == target.op && value.b->pure)
-      n.fn = ByOwner<UpdateList>(target.owner, false);
-    return &n;
-  }
-
-  const CLanguage& lang_;
-  XProgram& p_;
-};
-
 }  // namespace
 
-std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root, bool expression) {
-  auto p = std::make_unique<XProgram>();
-  Builder b(lang, *p);
-  p->root = expression ? b.Expression(root) : b.Statement(root);
-  return p;
+XFn ReadListFn(int32_t owner, bool indexed) {
+  return ByOwner<ReadList>(owner, indexed);
+}
+XFn SetListFn(int32_t owner, bool indexed) {
+  return ByOwner<SetList>(owner, indexed);
+}
+XFn UpdateListFn(int32_t owner) {
+  return ByOwnerIndexed<UpdateList, false>(owner);
+}
+XFn CombineListFn(int32_t owner, bool indexed) {
+  return ByOwner<CombineList>(owner, indexed);
 }
 
 int RunProgram(const XProgram& program, XFrame& f, RValue& slot) {
   return Eval(*program.root, f, slot);
-}
-
-namespace {
-
-// The entries after a call's arguments read as real 0. Buffers are reused: only the entries
-// below the buffer's clean mark can hold anything else.
-inline void ZeroRest(RValue* args, int from, int& dirty) {
-  for (int i = from; i < dirty; ++i)
-    if (args[i].kind != RValue::kReal || std::bit_cast<uint64_t>(args[i].real) != 0)
-      args[i].SetReal(0);
-  dirty = from;
-}
-
-// Runs a script with `frame` (the call's arguments first) as the argument array.
-bool RunScript(CLanguage& lang, CCode& code, int32_t index, CInstanceCore* self,
-               CInstanceCore* other, RValue& slot, CArgumentFrame& frame) {
-  bool ok;
-  {
-    CArgumentsInUse in_use(lang, frame);
-    ok = code.Evaluate(lang, self, other, slot);
-  }
-  if (!ok)
-    lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
-  return ok;
-}
-
-// A script call from code: the argument frame of the call becomes the argument array.
-bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                       RValue& slot, CArgumentFrame& frame, int count) {
-  CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
-  if (!code) return false;
-  ZeroRest(frame.values, count, frame.dirty);
-  return RunScript(lang, *code, index, self, other, slot, frame);
-}
-
-}  // namespace
-
-bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                RValue& slot, RValue* args, int count) {
-  CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
-  if (!code) return false;
-  if (count > kArgumentCount) count = kArgumentCount;
-  CArgumentScope scope(lang.exec);
-  CArgumentFrame& frame = scope.frame;
-  for (int i = 0; i < count; ++i)
-    MoveValue(frame.values[i], std::move(args[i]));
-  if (frame.dirty < count) frame.dirty = count;
-  ZeroRest(frame.values, count, frame.dirty);
-  return RunScript(lang, *code, index, self, other, slot, frame);
 }
 
 }  // namespace zorvex

@@ -1,0 +1,36 @@
+#include "data_structures/DS_Stack.h"
+
+#include <utility>
+
+#include "data_structures/DS_Internal.h"
+#include "runner/Support_Stream.h"
+
+namespace zorvex {
+
+RValue CDS_Stack::Pop() {
+  if (items_.empty()) return RValue();
+  RValue v = std::move(items_.back());
+  items_.pop_back();
+  return v;
+}
+
+const RValue* CDS_Stack::Top() const {
+  return items_.empty() ? nullptr : &items_.back();
+}
+
+std::string CDS_Stack::Write() const {
+  return WriteForm(kStackKind, {Size()}, {&items_});
+}
+
+DSReadResult CDS_Stack::Read(std::string_view hex) {
+  return ReadForm(hex, kStackKind, [&](CStream& s) {
+    int32_t n = s.ReadInt();
+    if (!CountFits(s, n)) return false;
+    std::vector<RValue> items;
+    ReadValues(s, n, items);
+    items_.swap(items);
+    return true;
+  });
+}
+
+}  // namespace zorvex
