@@ -243,7 +243,7 @@ int ExBuiltin(const XNode& n, XFrame& f, RValue& out) {
   if (n.nindex && CombinedIndex(n, f, c)) return kExecError;
   CInstanceCore* inst = n.owner == kOwnerOther ? f.other : f.self;
   const BuiltinVariableEntry* e = f.lang.builtins.Entry(n.op);
-  if (e && e->getter && f.lang.game && e->getter(*f.lang.game, inst, static_cast<int32_t>(c), out))
+  if (e && e->getter && f.lang.host && e->getter(*f.lang.host, inst, static_cast<int32_t>(c), out))
     return kExecNormal;
   return ReadFailed(n, f, out, c);
 }
@@ -429,7 +429,7 @@ int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
   ArgumentScope scope(f.lang.exec, n.count);
   if (EvalArguments(n, f, scope.args)) return kExecError;
   out.SetReal(0);
-  if (n.handler && f.lang.game) n.handler(*f.lang.game, f.self, f.other, n.count, scope.args, out);
+  if (n.handler && f.lang.host) n.handler(*f.lang.host, f.self, f.other, n.count, scope.args, out);
   return kExecNormal;
 }
 

@@ -87,9 +87,9 @@ constexpr PreparationEntry kPreparation[] = {
     {54, "Preparing extension pacakges", nullptr, "Failed to prepare extension packages."},
     {56, "Preparing constants", DefineConstants, "Failed to define the constants."},
     {58, "Compiling scripts", CompileAllScripts, "Failed to compile the scripts."},
-    {70, "Compiling time line actions", CompileTimeLines,
+    {70, "Compiling time line actions", [](CGame& g) { return CompileTimeLines(g); },
      "Failed to compile the actions in the time lines."},
-    {72, "Compiling object actions", PrepareObjects,
+    {72, "Compiling object actions", [](CGame& g) { return PrepareObjects(g); },
      "Failed to compile the actions in the objects."},
     {80, "Preparing sounds", nullptr, "Failed to prepare the sounds."},
     // On failure the sound system is shut down here once it exists; PrepareGraphics has shown

@@ -12,7 +12,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 class CStream;
 
 inline constexpr int32_t kSaveVersion = 540;
@@ -26,14 +26,14 @@ inline constexpr const char* kLoadOtherVersionMessage =
 inline constexpr const char* kLoadOtherGameMessage = "This is a save file for a different game!";
 
 // game_save: the file is written at once. Errors are non-fatal and reported in context.
-void SaveGame(CGame& game, const std::string& file);
+void SaveGame(CGameCore& game, const std::string& file);
 // game_load's work, done by the main loop (or at once by F6): nothing when the file does not
 // exist; otherwise the whole file is read and checked before anything of the running game
 // changes, so a file that does not load leaves the game as it was.
-void LoadGame(CGame& game, const std::string& file);
+void LoadGame(CGameCore& game, const std::string& file);
 
 // The stored form, in memory.
-void WriteSavedGame(const CGame& game, CStream& s);
+void WriteSavedGame(const CGameCore& game, CStream& s);
 void WriteRoomState(const CRoomState& state, CStream& s);
 
 // Everything a saved game holds, read into fresh objects.
@@ -57,12 +57,12 @@ enum class SaveReadResult { kOk, kOtherVersion, kOtherGame, kDamaged };
 // Reads and checks a whole saved game. Anything that cannot come from a writer (a count the
 // rest of the file cannot hold, a room record of another version, a current room without a
 // state, bytes after the end) is damage.
-SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out);
+SaveReadResult ReadSavedGame(CGameCore& game, CStream& s, CSavedGame& out);
 // Puts a saved game in place of the running state (rooms, current room, game values, globals,
 // id counters) and fits the drawing region to the room. Runs no event.
-void ApplySavedGame(CGame& game, CSavedGame&& saved);
+void ApplySavedGame(CGameCore& game, CSavedGame&& saved);
 
 // Wires F5, F6 and the load request to SaveGame and LoadGame.
-void InstallSaveLoad(CGame& game);
+void InstallSaveLoad(CGameCore& game);
 
 }  // namespace zorvex

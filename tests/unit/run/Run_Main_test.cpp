@@ -21,10 +21,10 @@ TEST_F(MainLoopTest, RoomStartRunsCreationCodeCreateEventsAndRoomEventsInOrder) 
           "rec('room code', instance_count)");
   game.language.uninitialised_as_zero = true;
   Start();
-  EXPECT_EQ(TakeCalls(), (Calls{"code 100001", "create 100001 1", "create 100002 2",
-                                "create 100003 0", "game start 100001", "game start 100002",
-                                "game start 100003", "room code 3", "room start 100001",
-                                "room start 100002", "room start 100003"}));
+  EXPECT_EQ(TakeCalls(),
+            (Calls{"code 100001", "create 100001 1", "create 100002 2", "create 100003 0",
+                   "game start 100001", "game start 100002", "game start 100003", "room code 3",
+                   "room start 100001", "room start 100002", "room start 100003"}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_FALSE(fatal[0]);
   EXPECT_NE(errors[0].find("COMPILATION ERROR in initialization code for instance\r"),
@@ -100,8 +100,7 @@ TEST_F(MainLoopTest, RestartMakesEverythingNewButHealth) {
   Eval("score = 5; lives = 3; health = 50; global.other_value = 1");
   Eval("game_restart()");
   HandleRequest(game);
-  EXPECT_EQ(TakeCalls(),
-            (Calls{"create 0 -1 100", "room end", "game end", "create 0 -1 50"}));
+  EXPECT_EQ(TakeCalls(), (Calls{"create 0 -1 100", "room end", "game end", "create 0 -1 50"}));
   EXPECT_EQ(Eval("return global.other_value").real, 0);
 }
 
@@ -118,8 +117,10 @@ TEST_F(MainLoopTest, AnimationEndsWhenTheImagesRunOut) {
   for (int step = 1; step <= 16; ++step) {
     Step();
     for (const std::string& c : TakeCalls())
-      if (c == "0") anim_steps.push_back(std::to_string(step));
-      else EXPECT_EQ(c, "1");  // without a sprite: every step
+      if (c == "0")
+        anim_steps.push_back(std::to_string(step));
+      else
+        EXPECT_EQ(c, "1");  // without a sprite: every step
   }
   EXPECT_EQ(anim_steps, (Calls{"8", "16"}));
   EXPECT_EQ(Lists().ActiveAt(0)->image_index, 0);
@@ -175,9 +176,9 @@ TEST_F(MainLoopTest, FunctionKeysCallTheirHooks) {
   game.game_id = 42;
   std::string saved, loaded;
   int fullscreen = 0;
-  game.run.hooks.save_game = [&](CGame&, const std::string& f) { saved = f; };
-  game.run.hooks.load_game = [&](CGame&, const std::string& f) { loaded = f; };
-  game.run.hooks.toggle_fullscreen = [&](CGame&) { ++fullscreen; };
+  game.run.hooks.save_game = [&](CGameCore&, const std::string& f) { saved = f; };
+  game.run.hooks.load_game = [&](CGameCore&, const std::string& f) { loaded = f; };
+  game.run.hooks.toggle_fullscreen = [&](CGameCore&) { ++fullscreen; };
   Start();
   for (int32_t key : {116, 117, 115}) {
     game.input.KeyDown(key);
@@ -198,7 +199,7 @@ TEST_F(MainLoopTest, FrozenWhileTheWindowIsNotActive) {
   Code(a, kEventStep, 0, "rec('step')");
   AddRoom("r", {{a}});
   bool active = false;
-  game.run.hooks.window_active = [&](CGame&) { return active; };
+  game.run.hooks.window_active = [&](CGameCore&) { return active; };
   Start();
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"step"}));
