@@ -15,7 +15,7 @@ namespace {
 
 using namespace zorvex;
 
-void Nothing(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
+void Nothing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
 
 // About 5000 lines of the sort of code games carry: assignments, conditions, loops, calls,
 // arrays and owners.

@@ -18,16 +18,16 @@ namespace {
 
 using namespace zorvex;
 
-void BenchAbs(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {
+void BenchAbs(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {
   result.SetReal(std::fabs(args[0].real));
 }
 
-bool GetArgument0(CGame& game, CInstanceCore*, int32_t, RValue& out) {
-  out = game.language.arguments[0];
+bool GetArgument0(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  out = HostGame(host).language.arguments[0];
   return true;
 }
-bool GetArgument1(CGame& game, CInstanceCore*, int32_t, RValue& out) {
-  out = game.language.arguments[1];
+bool GetArgument1(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  out = HostGame(host).language.arguments[1];
   return true;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace zorvex;
 
-void Nothing(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
+void Nothing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
 
 // A few names of every sort the resolver distinguishes.
 class FuzzLookup : public CLanguageLookup {
@@ -41,7 +41,7 @@ class FuzzLookup : public CLanguageLookup {
   }
 };
 
-bool GetNothing(CGame&, CInstanceCore*, int32_t, RValue&) {
+bool GetNothing(CCallHost&, CInstanceCore*, int32_t, RValue&) {
   return true;
 }
 

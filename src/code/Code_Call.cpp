@@ -43,7 +43,7 @@ int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
   if (EvalArguments(n, f, scope.args)) return kExecError;
   out.SetReal(0);
   // The language is attached to its game (see CCode::Execute).
-  if (n.handler) n.handler(*f.lang.game, f.self, f.other, n.count, scope.args, out);
+  if (n.handler) n.handler(*f.lang.host, f.self, f.other, n.count, scope.args, out);
   return kExecNormal;
 }
 

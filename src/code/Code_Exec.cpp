@@ -233,7 +233,7 @@ int ExBuiltin(const XNode& n, XFrame& f, RValue& out) {
   if (n.nindex && CombinedIndex(n, f, c)) return kExecError;
   CInstanceCore* inst = n.owner == kOwnerOther ? f.other : f.self;
   const BuiltinVariableEntry* e = f.lang.builtins.Entry(n.op);
-  if (e && e->getter && e->getter(*f.lang.game, inst, static_cast<int32_t>(c), out))
+  if (e && e->getter && e->getter(*f.lang.host, inst, static_cast<int32_t>(c), out))
     return kExecNormal;
   return ReadFailed(n, f, out, c);
 }

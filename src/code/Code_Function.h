@@ -12,7 +12,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CCallHost;
 class CLanguage;
 struct CInstanceCore;
 
@@ -25,8 +25,8 @@ constexpr size_t kMaxFunctionNameLength = 64;
 
 // A handler gets the argument array of which the first argc entries are set, and a result
 // preset to real 0. It reports misuse through the error path and returns normally.
-using BuiltinHandler = void (*)(CGame& game, CInstanceCore* self, CInstanceCore* other, int argc,
-                                RValue* args, RValue& result);
+using BuiltinHandler = void (*)(CCallHost& host, CInstanceCore* self, CInstanceCore* other,
+                                int argc, RValue* args, RValue& result);
 
 struct FunctionEntry {
   std::string name;

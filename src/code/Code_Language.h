@@ -19,7 +19,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CCallHost;
 class CFunctionTable;
 class CErrorReporter;
 class CInstanceWorld;
@@ -72,15 +72,15 @@ class CLanguage {
   CLanguage(const CLanguage&) = delete;
   CLanguage& operator=(const CLanguage&) = delete;
 
-  // Links the owning game: handlers and built-in variables receive it, calls go through its
-  // function table and reported errors through its error path.
-  void Attach(CGame* owner, CFunctionTable* function_table, CErrorReporter* reporter) {
-    game = owner;
+  // Links the host that runs the code: handlers and built-in variables receive it, calls go through
+  // its function table and reported errors through its error path.
+  void Attach(CCallHost* owner, CFunctionTable* function_table, CErrorReporter* reporter) {
+    host = owner;
     functions = function_table;
     errors = reporter;
   }
 
-  CGame* game = nullptr;
+  CCallHost* host = nullptr;
   CFunctionTable* functions = nullptr;
   CErrorReporter* errors = nullptr;
   // Wired by the game once its resources are read; null means no resources, scripts or

@@ -146,7 +146,7 @@ bool CCode::Execute(CLanguage& lang, CInstanceCore* self, CInstanceCore* other, 
   }
   // Built-in functions and variables are called on the attached game without further checks;
   // code run on a detached language is a fault of the program, not of the game.
-  if (!lang.game) [[unlikely]] {
+  if (!lang.host) [[unlikely]] {
     std::fputs("zorvex: code executed on a language not attached to a game\n", stderr);
     std::abort();
   }

@@ -43,8 +43,8 @@ bool ReadInstanceVariable(CLanguage& lang, CInstanceCore* inst, int32_t id, int6
                           RValue& out) {
   if (id <= kLastBuiltinVariableId) {
     const BuiltinVariableEntry* e = lang.builtins.Entry(id);
-    if (!e || !e->getter || !lang.game) return false;
-    return e->getter(*lang.game, inst, static_cast<int32_t>(index), out);
+    if (!e || !e->getter || !lang.host) return false;
+    return e->getter(*lang.host, inst, static_cast<int32_t>(index), out);
   }
   return inst->variables.GetValue(id, index, out, lang.uninitialised_as_zero);
 }
@@ -53,8 +53,8 @@ bool WriteInstanceVariable(CLanguage& lang, CInstanceCore* inst, int32_t id, int
                            const RValue& v) {
   if (id <= kLastBuiltinVariableId) {
     const BuiltinVariableEntry* e = lang.builtins.Entry(id);
-    if (!e || !e->writable || !lang.game) return false;
-    return e->setter(*lang.game, inst, static_cast<int32_t>(index), v);
+    if (!e || !e->writable || !lang.host) return false;
+    return e->setter(*lang.host, inst, static_cast<int32_t>(index), v);
   }
   inst->variables.SetValue(id, index, v);
   return true;

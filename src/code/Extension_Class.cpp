@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

@@ -13,7 +13,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CCallHost;
 struct CInstanceCore;
 
 constexpr int32_t kMaxBuiltinVariables = 500;
@@ -23,8 +23,9 @@ constexpr size_t kMaxBuiltinVariableNameLength = 64;
 // The instance is the one the variable is applied to (self, other, or chosen by an owner);
 // game variables ignore it. `index` is the combined index (alarm[3] is 3, a plain name is 0).
 // Both return success; a failed setter makes the assignment fail.
-using BuiltinGetter = bool (*)(CGame& game, CInstanceCore* instance, int32_t index, RValue& out);
-using BuiltinSetter = bool (*)(CGame& game, CInstanceCore* instance, int32_t index,
+using BuiltinGetter = bool (*)(CCallHost& host, CInstanceCore* instance, int32_t index,
+                               RValue& out);
+using BuiltinSetter = bool (*)(CCallHost& host, CInstanceCore* instance, int32_t index,
                                const RValue& value);
 
 struct BuiltinVariableEntry {

@@ -6,7 +6,7 @@
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
 #include "data_structures/Support_Data_Structures.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 
 namespace zorvex {
 
@@ -20,10 +20,6 @@ constexpr const char* kCorruptForm =
 constexpr const char* kGridTooLarge = "Cannot make a grid that large.";
 
 using Op = CDS_Grid::Op;
-
-int64_t Int(const RValue& v) {
-  return RoundToInt64(v.real);
-}
 
 void SetBool(RValue& result, bool b) {
   result.SetReal(b ? 1.0 : 0.0);
@@ -62,44 +58,36 @@ CDS_Table<CDS_Grid>& TableOf(CDataStructures& ds) {
 
 // The structure named by id, or null after reporting that it does not exist.
 template <class T>
-T* Lookup(CGame& game, const RValue& id) {
-  T* s = TableOf<T>(game.data_structures).Get(Int(id));
+T* Lookup(CGameCore& game, const RValue& id) {
+  T* s = TableOf<T>(game.data_structures).Get(Int64(id));
   if (!s) game.errors.ReportInContext(kNoSuchStructure, false);
   return s;
 }
 
-double Precision(CGame& game) {
+double Precision(CGameCore& game) {
   return game.data_structures.precision;
 }
-
-#define DS_HANDLER(name)                                                       \
-  void name([[maybe_unused]] CGame& game, CInstanceCore*, CInstanceCore*, int, \
-            [[maybe_unused]] RValue* args, [[maybe_unused]] RValue& result)
 
 // ---------------------------------------------------------------------------------------------
 // Operations every kind shares
 
-template <class T>
-DS_HANDLER(Create) {
+ZV_TEMPLATE_HANDLER(Create, (class T), (T)) {
   result.SetReal(TableOf<T>(game.data_structures).Create(std::make_unique<T>()));
 }
 
-template <class T>
-DS_HANDLER(Destroy) {
-  if (!TableOf<T>(game.data_structures).Destroy(Int(args[0])))
+ZV_TEMPLATE_HANDLER(Destroy, (class T), (T)) {
+  if (!TableOf<T>(game.data_structures).Destroy(Int64(args[0])))
     game.errors.ReportInContext(kNoSuchStructure, false);
 }
 
-template <class T>
-DS_HANDLER(Clear) {
+ZV_TEMPLATE_HANDLER(Clear, (class T), (T)) {
   if (T* s = Lookup<T>(game, args[0])) s->Clear();
 }
 
-template <class T>
-DS_HANDLER(Copy) {
+ZV_TEMPLATE_HANDLER(Copy, (class T), (T)) {
   CDS_Table<T>& table = TableOf<T>(game.data_structures);
-  T* target = table.Get(Int(args[0]));
-  T* source = table.Get(Int(args[1]));
+  T* target = table.Get(Int64(args[0]));
+  T* source = table.Get(Int64(args[1]));
   if (!target || !source) {
     game.errors.ReportInContext(kNoSuchStructure, false);
     return;
@@ -107,25 +95,21 @@ DS_HANDLER(Copy) {
   if (target != source) *target = *source;
 }
 
-template <class T>
-DS_HANDLER(Size) {
+ZV_TEMPLATE_HANDLER(Size, (class T), (T)) {
   if (T* s = Lookup<T>(game, args[0])) result.SetReal(s->Size());
 }
 
-template <class T>
-DS_HANDLER(Empty) {
+ZV_TEMPLATE_HANDLER(Empty, (class T), (T)) {
   if (T* s = Lookup<T>(game, args[0])) SetBool(result, s->Size() == 0);
 }
 
-template <class T>
-DS_HANDLER(Write) {
+ZV_TEMPLATE_HANDLER(Write, (class T), (T)) {
   if (T* s = Lookup<T>(game, args[0])) result.SetString(s->Write());
 }
 
 // A string of another kind is refused silently; one that cannot be read at all is reported.
 // Either way the structure keeps its content.
-template <class T>
-DS_HANDLER(Read) {
+ZV_TEMPLATE_HANDLER(Read, (class T), (T)) {
   T* s = Lookup<T>(game, args[0]);
   if (!s) return;
   switch (s->Read(args[1].str)) {
@@ -141,145 +125,144 @@ DS_HANDLER(Read) {
   }
 }
 
-DS_HANDLER(SetPrecision) {
+ZV_HANDLER(SetPrecision) {
   game.data_structures.precision = std::fabs(args[0].real);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Stack
 
-DS_HANDLER(StackPush) {
+ZV_HANDLER(StackPush) {
   if (auto* s = Lookup<CDS_Stack>(game, args[0])) s->Push(args[1]);
 }
 
-DS_HANDLER(StackPop) {
+ZV_HANDLER(StackPop) {
   if (auto* s = Lookup<CDS_Stack>(game, args[0])) result = s->Pop();
 }
 
-DS_HANDLER(StackTop) {
+ZV_HANDLER(StackTop) {
   if (auto* s = Lookup<CDS_Stack>(game, args[0])) SetOptional(result, s->Top());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Queue
 
-DS_HANDLER(QueueEnqueue) {
+ZV_HANDLER(QueueEnqueue) {
   if (auto* q = Lookup<CDS_Queue>(game, args[0])) q->Enqueue(args[1]);
 }
 
-DS_HANDLER(QueueDequeue) {
+ZV_HANDLER(QueueDequeue) {
   if (auto* q = Lookup<CDS_Queue>(game, args[0])) result = q->Dequeue();
 }
 
-DS_HANDLER(QueueHead) {
+ZV_HANDLER(QueueHead) {
   if (auto* q = Lookup<CDS_Queue>(game, args[0])) SetOptional(result, q->Head());
 }
 
-DS_HANDLER(QueueTail) {
+ZV_HANDLER(QueueTail) {
   if (auto* q = Lookup<CDS_Queue>(game, args[0])) SetOptional(result, q->Tail());
 }
 
 // ---------------------------------------------------------------------------------------------
 // List
 
-DS_HANDLER(ListAdd) {
+ZV_HANDLER(ListAdd) {
   if (auto* l = Lookup<CDS_List>(game, args[0])) l->Add(args[1]);
 }
 
-DS_HANDLER(ListInsert) {
-  if (auto* l = Lookup<CDS_List>(game, args[0])) l->Insert(Int(args[1]), args[2]);
+ZV_HANDLER(ListInsert) {
+  if (auto* l = Lookup<CDS_List>(game, args[0])) l->Insert(Int64(args[1]), args[2]);
 }
 
-DS_HANDLER(ListReplace) {
-  if (auto* l = Lookup<CDS_List>(game, args[0])) l->Replace(Int(args[1]), args[2]);
+ZV_HANDLER(ListReplace) {
+  if (auto* l = Lookup<CDS_List>(game, args[0])) l->Replace(Int64(args[1]), args[2]);
 }
 
-DS_HANDLER(ListDelete) {
-  if (auto* l = Lookup<CDS_List>(game, args[0])) l->Delete(Int(args[1]));
+ZV_HANDLER(ListDelete) {
+  if (auto* l = Lookup<CDS_List>(game, args[0])) l->Delete(Int64(args[1]));
 }
 
-DS_HANDLER(ListFindIndex) {
+ZV_HANDLER(ListFindIndex) {
   if (auto* l = Lookup<CDS_List>(game, args[0]))
     result.SetReal(l->FindIndex(args[1], Precision(game)));
 }
 
-DS_HANDLER(ListFindValue) {
-  if (auto* l = Lookup<CDS_List>(game, args[0])) SetOptional(result, l->At(Int(args[1])));
+ZV_HANDLER(ListFindValue) {
+  if (auto* l = Lookup<CDS_List>(game, args[0])) SetOptional(result, l->At(Int64(args[1])));
 }
 
-DS_HANDLER(ListSort) {
+ZV_HANDLER(ListSort) {
   if (auto* l = Lookup<CDS_List>(game, args[0])) l->Sort(IsTrue(args[1].real), Precision(game));
 }
 
-DS_HANDLER(ListShuffle) {
+ZV_HANDLER(ListShuffle) {
   if (auto* l = Lookup<CDS_List>(game, args[0])) l->Shuffle(game.data_structures.random);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Map
 
-DS_HANDLER(MapAdd) {
+ZV_HANDLER(MapAdd) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->Add(args[1], args[2], Precision(game));
 }
 
-DS_HANDLER(MapReplace) {
+ZV_HANDLER(MapReplace) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->Replace(args[1], args[2], Precision(game));
 }
 
-DS_HANDLER(MapDelete) {
+ZV_HANDLER(MapDelete) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->Delete(args[1], Precision(game));
 }
 
-DS_HANDLER(MapExists) {
+ZV_HANDLER(MapExists) {
   if (auto* m = Lookup<CDS_Map>(game, args[0]))
     SetBool(result, m->FindValue(args[1], Precision(game)) != nullptr);
 }
 
-DS_HANDLER(MapFindValue) {
+ZV_HANDLER(MapFindValue) {
   if (auto* m = Lookup<CDS_Map>(game, args[0]))
     SetOptional(result, m->FindValue(args[1], Precision(game)));
 }
 
 // The key-returning lookups leave the preset real 0 when there is no such key.
-DS_HANDLER(MapFindPrevious) {
+ZV_HANDLER(MapFindPrevious) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->FindPrevious(args[1], Precision(game), result);
 }
 
-DS_HANDLER(MapFindNext) {
+ZV_HANDLER(MapFindNext) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->FindNext(args[1], Precision(game), result);
 }
 
-DS_HANDLER(MapFindFirst) {
+ZV_HANDLER(MapFindFirst) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->First(result);
 }
 
-DS_HANDLER(MapFindLast) {
+ZV_HANDLER(MapFindLast) {
   if (auto* m = Lookup<CDS_Map>(game, args[0])) m->Last(result);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Priority queue
 
-DS_HANDLER(PriorityAdd) {
+ZV_HANDLER(PriorityAdd) {
   if (auto* p = Lookup<CDS_Priority>(game, args[0])) p->Add(args[1], args[2]);
 }
 
-DS_HANDLER(PriorityChangePriority) {
+ZV_HANDLER(PriorityChangePriority) {
   if (auto* p = Lookup<CDS_Priority>(game, args[0]))
     p->ChangePriority(args[1], args[2], Precision(game));
 }
 
-DS_HANDLER(PriorityFindPriority) {
+ZV_HANDLER(PriorityFindPriority) {
   if (auto* p = Lookup<CDS_Priority>(game, args[0]))
     SetOptional(result, p->FindPriority(args[1], Precision(game)));
 }
 
-DS_HANDLER(PriorityDeleteValue) {
+ZV_HANDLER(PriorityDeleteValue) {
   if (auto* p = Lookup<CDS_Priority>(game, args[0])) p->DeleteValue(args[1], Precision(game));
 }
 
-template <bool kMin, bool kDelete>
-DS_HANDLER(PriorityExtreme) {
+ZV_TEMPLATE_HANDLER(PriorityExtreme, (bool kMin, bool kDelete), (kMin, kDelete)) {
   auto* p = Lookup<CDS_Priority>(game, args[0]);
   if (!p) return;
   int32_t i = kMin ? p->MinIndex(Precision(game)) : p->MaxIndex(Precision(game));
@@ -293,9 +276,9 @@ DS_HANDLER(PriorityExtreme) {
 // ---------------------------------------------------------------------------------------------
 // Grid
 
-DS_HANDLER(GridCreate) {
+ZV_HANDLER(GridCreate) {
   auto grid = std::make_unique<CDS_Grid>();
-  if (!grid->Resize(Int(args[0]), Int(args[1]))) {
+  if (!grid->Resize(Int64(args[0]), Int64(args[1]))) {
     game.errors.ReportInContext(kGridTooLarge, false);
     result.SetReal(-1);
     return;
@@ -303,56 +286,53 @@ DS_HANDLER(GridCreate) {
   result.SetReal(game.data_structures.grids.Create(std::move(grid)));
 }
 
-DS_HANDLER(GridResize) {
+ZV_HANDLER(GridResize) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0]))
-    if (!g->Resize(Int(args[1]), Int(args[2]))) game.errors.ReportInContext(kGridTooLarge, false);
+    if (!g->Resize(Int64(args[1]), Int64(args[2])))
+      game.errors.ReportInContext(kGridTooLarge, false);
 }
 
-DS_HANDLER(GridWidth) {
+ZV_HANDLER(GridWidth) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0])) result.SetReal(g->Width());
 }
 
-DS_HANDLER(GridHeight) {
+ZV_HANDLER(GridHeight) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0])) result.SetReal(g->Height());
 }
 
-DS_HANDLER(GridClear) {
+ZV_HANDLER(GridClear) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0])) g->ClearTo(args[1]);
 }
 
-template <Op kOp>
-DS_HANDLER(GridModify) {
+ZV_TEMPLATE_HANDLER(GridModify, (Op kOp), (kOp)) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0]))
-    g->Modify(kOp, Int(args[1]), Int(args[2]), args[3]);
+    g->Modify(kOp, Int64(args[1]), Int64(args[2]), args[3]);
 }
 
-template <Op kOp>
-DS_HANDLER(GridModifyRegion) {
+ZV_TEMPLATE_HANDLER(GridModifyRegion, (Op kOp), (kOp)) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0]))
-    g->ModifyRegion(kOp, Int(args[1]), Int(args[2]), Int(args[3]), Int(args[4]), args[5]);
+    g->ModifyRegion(kOp, Int64(args[1]), Int64(args[2]), Int64(args[3]), Int64(args[4]), args[5]);
 }
 
-template <Op kOp>
-DS_HANDLER(GridModifyDisk) {
+ZV_TEMPLATE_HANDLER(GridModifyDisk, (Op kOp), (kOp)) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0]))
     g->ModifyDisk(kOp, args[1].real, args[2].real, args[3].real, args[4]);
 }
 
-template <Op kOp>
-DS_HANDLER(GridModifyGridRegion) {
+ZV_TEMPLATE_HANDLER(GridModifyGridRegion, (Op kOp), (kOp)) {
   CDS_Table<CDS_Grid>& grids = game.data_structures.grids;
-  CDS_Grid* target = grids.Get(Int(args[0]));
-  CDS_Grid* source = grids.Get(Int(args[1]));
+  CDS_Grid* target = grids.Get(Int64(args[0]));
+  CDS_Grid* source = grids.Get(Int64(args[1]));
   if (!target || !source) {
     game.errors.ReportInContext(kNoSuchStructure, false);
     return;
   }
-  target->ModifyFromGrid(kOp, *source, Int(args[2]), Int(args[3]), Int(args[4]), Int(args[5]),
-                         Int(args[6]), Int(args[7]));
+  target->ModifyFromGrid(kOp, *source, Int64(args[2]), Int64(args[3]), Int64(args[4]),
+                         Int64(args[5]), Int64(args[6]), Int64(args[7]));
 }
 
-DS_HANDLER(GridGet) {
-  if (auto* g = Lookup<CDS_Grid>(game, args[0])) result = g->Get(Int(args[1]), Int(args[2]));
+ZV_HANDLER(GridGet) {
+  if (auto* g = Lookup<CDS_Grid>(game, args[0])) result = g->Get(Int64(args[1]), Int64(args[2]));
 }
 
 enum class Stat { kSum, kMax, kMin, kMean };
@@ -371,15 +351,13 @@ double Pick(const CDS_Grid::Stats& st, Stat s) {
   return 0.0;
 }
 
-template <Stat kStat>
-DS_HANDLER(GridRegionStat) {
+ZV_TEMPLATE_HANDLER(GridRegionStat, (Stat kStat), (kStat)) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0]))
-    result.SetReal(
-        Pick(g->RegionStats(Int(args[1]), Int(args[2]), Int(args[3]), Int(args[4])), kStat));
+    result.SetReal(Pick(
+        g->RegionStats(Int64(args[1]), Int64(args[2]), Int64(args[3]), Int64(args[4])), kStat));
 }
 
-template <Stat kStat>
-DS_HANDLER(GridDiskStat) {
+ZV_TEMPLATE_HANDLER(GridDiskStat, (Stat kStat), (kStat)) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0]))
     result.SetReal(Pick(g->DiskStats(args[1].real, args[2].real, args[3].real), kStat));
 }
@@ -391,18 +369,16 @@ void SetFound(RValue& result, Found what, bool found, int32_t x, int32_t y) {
   result.SetReal(what == Found::kExists ? 1.0 : (what == Found::kX ? x : y));
 }
 
-template <Found kWhat>
-DS_HANDLER(GridValueRegion) {
+ZV_TEMPLATE_HANDLER(GridValueRegion, (Found kWhat), (kWhat)) {
   auto* g = Lookup<CDS_Grid>(game, args[0]);
   if (!g) return;
   int32_t x = 0, y = 0;
-  bool found = g->FindInRegion(Int(args[1]), Int(args[2]), Int(args[3]), Int(args[4]), args[5],
-                               Precision(game), x, y);
+  bool found = g->FindInRegion(Int64(args[1]), Int64(args[2]), Int64(args[3]), Int64(args[4]),
+                               args[5], Precision(game), x, y);
   SetFound(result, kWhat, found, x, y);
 }
 
-template <Found kWhat>
-DS_HANDLER(GridValueDisk) {
+ZV_TEMPLATE_HANDLER(GridValueDisk, (Found kWhat), (kWhat)) {
   auto* g = Lookup<CDS_Grid>(game, args[0]);
   if (!g) return;
   int32_t x = 0, y = 0;
@@ -411,7 +387,7 @@ DS_HANDLER(GridValueDisk) {
   SetFound(result, kWhat, found, x, y);
 }
 
-DS_HANDLER(GridShuffle) {
+ZV_HANDLER(GridShuffle) {
   if (auto* g = Lookup<CDS_Grid>(game, args[0])) g->Shuffle(game.data_structures.random);
 }
 

@@ -5,7 +5,7 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "platform/Platform_Environment.h"
 #include "platform/Platform_Path.h"
 
@@ -18,21 +18,20 @@ const std::string& StringArg(const RValue& v) {
   return v.IsString() ? v.str : kEmpty;
 }
 
-IncludedFileErrorSink Reporter(CGame& game) {
+IncludedFileErrorSink Reporter(CGameCore& game) {
   return [&game](std::string_view message) { game.errors.ReportInContext(message, false); };
 }
 
-void ExportIncludeFile(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue&) {
+ZV_HANDLER(ExportIncludeFile) {
   game.resources.included_files.ExportByName(StringArg(args[0]), Reporter(game));
 }
 
-void ExportIncludeFileLocation(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args,
-                               RValue&) {
+ZV_HANDLER(ExportIncludeFileLocation) {
   game.resources.included_files.ExportToLocation(StringArg(args[0]), StringArg(args[1]),
                                                  Reporter(game));
 }
 
-void DiscardIncludeFile(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue&) {
+ZV_HANDLER(DiscardIncludeFile) {
   game.resources.included_files.DiscardByName(StringArg(args[0]), Reporter(game));
 }
 
@@ -40,7 +39,7 @@ void DiscardIncludeFile(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue
 
 // The running program is the game file (the runner's own executable when it carries the game),
 // given with its full path in the game's form.
-std::string ProgramPath(const CGame& game) {
+std::string ProgramPath(const CGameCore& game) {
   std::error_code ec;
   std::filesystem::path p = game.options.game_path.empty()
                                 ? std::filesystem::read_symlink("/proc/self/exe", ec)
@@ -49,12 +48,11 @@ std::string ProgramPath(const CGame& game) {
   return ToGamePath(p.lexically_normal().string());
 }
 
-void ParameterCount(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue*, RValue& result) {
+ZV_HANDLER(ParameterCount) {
   result.SetReal(static_cast<double>(game.options.game_parameters.size()));
 }
 
-void ParameterString(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args,
-                     RValue& result) {
+ZV_HANDLER(ParameterString) {
   const int64_t n = RoundToInt64(args[0].real);
   const auto& params = game.options.game_parameters;
   if (n == 0) {
@@ -66,8 +64,7 @@ void ParameterString(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* a
   }
 }
 
-void EnvironmentGetVariable(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* args,
-                            RValue& result) {
+ZV_HANDLER(EnvironmentGetVariable) {
   result.SetString(EnvironmentVariable(StringArg(args[0])));
 }
 

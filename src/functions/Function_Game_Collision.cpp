@@ -8,16 +8,12 @@
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
 #include "code/Code_Variable.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "run/Run_Handle_Collision.h"
 
 namespace zorvex {
 
 namespace {
-
-int32_t Int(const RValue& v) {
-  return RoundToInt32(v.real);
-}
 
 double IdOf(const CInstance* i) {
   return i ? i->id : kNoInstance;
@@ -35,75 +31,75 @@ int32_t WithSelfAndOther(int32_t obj, CInstanceCore* self, CInstanceCore* other)
   return obj;
 }
 
-void F_place_free(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_place_free) {
   if (!self) return;
-  r.SetReal(PlaceFree(g, *Self(self), a[0].real, a[1].real, true) ? 1 : 0);
+  result.SetReal(PlaceFree(game, *Self(self), args[0].real, args[1].real, true) ? 1 : 0);
 }
-void F_place_empty(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_place_empty) {
   if (!self) return;
-  r.SetReal(PlaceFree(g, *Self(self), a[0].real, a[1].real, false) ? 1 : 0);
+  result.SetReal(PlaceFree(game, *Self(self), args[0].real, args[1].real, false) ? 1 : 0);
 }
-void F_place_meeting(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                     RValue& r) {
+ZV_HANDLER(F_place_meeting) {
   if (!self) return;
-  const int32_t obj = WithSelfAndOther(Int(a[2]), self, other);
-  r.SetReal(InstancePlace(g, *Self(self), a[0].real, a[1].real, obj) ? 1 : 0);
+  const int32_t obj = WithSelfAndOther(Int(args[2]), self, other);
+  result.SetReal(InstancePlace(game, *Self(self), args[0].real, args[1].real, obj) ? 1 : 0);
 }
-void F_instance_place(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_instance_place) {
   if (!self) {
-    r.SetReal(kNoInstance);
+    result.SetReal(kNoInstance);
     return;
   }
-  r.SetReal(IdOf(InstancePlace(g, *Self(self), a[0].real, a[1].real, Int(a[2]))));
+  result.SetReal(IdOf(InstancePlace(game, *Self(self), args[0].real, args[1].real, Int(args[2]))));
 }
-void F_position_empty(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(InstancePosition(g, a[0].real, a[1].real, kOwnerAll) ? 0 : 1);
+ZV_HANDLER(F_position_empty) {
+  result.SetReal(InstancePosition(game, args[0].real, args[1].real, kOwnerAll) ? 0 : 1);
 }
-void F_position_meeting(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                        RValue& r) {
-  const int32_t obj = WithSelfAndOther(Int(a[2]), self, other);
-  r.SetReal(InstancePosition(g, a[0].real, a[1].real, obj) ? 1 : 0);
+ZV_HANDLER(F_position_meeting) {
+  const int32_t obj = WithSelfAndOther(Int(args[2]), self, other);
+  result.SetReal(InstancePosition(game, args[0].real, args[1].real, obj) ? 1 : 0);
 }
-void F_instance_position(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(IdOf(InstancePosition(g, a[0].real, a[1].real, Int(a[2]))));
+ZV_HANDLER(F_instance_position) {
+  result.SetReal(IdOf(InstancePosition(game, args[0].real, args[1].real, Int(args[2]))));
 }
 
 // The shape searches: obj, prec and notme follow the shape's coordinates.
-void Shape(CGame& g, CInstanceCore* self, ECollisionShape shape, double x1, double y1, double x2,
-           double y2, const RValue* rest, RValue& r) {
+void Shape(CGameCore& g, CInstanceCore* self, ECollisionShape shape, double x1, double y1,
+           double x2, double y2, const RValue* rest, RValue& r) {
   const bool notme = IsTrue(rest[2].real);
   r.SetReal(IdOf(FindCollision(g, shape, x1, y1, x2, y2, Int(rest[0]), IsTrue(rest[1].real),
                                notme ? Self(self) : nullptr)));
 }
-void F_collision_point(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
-  Shape(g, self, ECollisionShape::kPoint, a[0].real, a[1].real, a[0].real, a[1].real, a + 2, r);
+ZV_HANDLER(F_collision_point) {
+  Shape(game, self, ECollisionShape::kPoint, args[0].real, args[1].real, args[0].real, args[1].real,
+        args + 2, result);
 }
-void F_collision_rectangle(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a,
-                           RValue& r) {
-  Shape(g, self, ECollisionShape::kRectangle, a[0].real, a[1].real, a[2].real, a[3].real, a + 4, r);
+ZV_HANDLER(F_collision_rectangle) {
+  Shape(game, self, ECollisionShape::kRectangle, args[0].real, args[1].real, args[2].real,
+        args[3].real, args + 4, result);
 }
-void F_collision_circle(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
-  const double xc = a[0].real, yc = a[1].real, radius = a[2].real;
-  Shape(g, self, ECollisionShape::kEllipse, xc - radius, yc - radius, xc + radius, yc + radius,
-        a + 3, r);
+ZV_HANDLER(F_collision_circle) {
+  const double xc = args[0].real, yc = args[1].real, radius = args[2].real;
+  Shape(game, self, ECollisionShape::kEllipse, xc - radius, yc - radius, xc + radius, yc + radius,
+        args + 3, result);
 }
-void F_collision_ellipse(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
-  Shape(g, self, ECollisionShape::kEllipse, a[0].real, a[1].real, a[2].real, a[3].real, a + 4, r);
+ZV_HANDLER(F_collision_ellipse) {
+  Shape(game, self, ECollisionShape::kEllipse, args[0].real, args[1].real, args[2].real,
+        args[3].real, args + 4, result);
 }
-void F_collision_line(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
-  Shape(g, self, ECollisionShape::kLine, a[0].real, a[1].real, a[2].real, a[3].real, a + 4, r);
+ZV_HANDLER(F_collision_line) {
+  Shape(game, self, ECollisionShape::kLine, args[0].real, args[1].real, args[2].real, args[3].real,
+        args + 4, result);
 }
-void F_distance_to_point(CGame&, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_distance_to_point) {
   if (!self) return;
-  r.SetReal(DistanceToPoint(*Self(self), a[0].real, a[1].real));
+  result.SetReal(DistanceToPoint(*Self(self), args[0].real, args[1].real));
 }
-void F_distance_to_object(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                          RValue& r) {
+ZV_HANDLER(F_distance_to_object) {
   if (!self) {
-    r.SetReal(kNoDistance);
+    result.SetReal(kNoDistance);
     return;
   }
-  r.SetReal(DistanceToObject(g, *Self(self), static_cast<CInstance*>(other), Int(a[0])));
+  result.SetReal(DistanceToObject(game, *Self(self), static_cast<CInstance*>(other), Int(args[0])));
 }
 
 struct CollisionFunction {

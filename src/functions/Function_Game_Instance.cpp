@@ -4,7 +4,7 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "run/Run_Command.h"
 #include "run/Run_Instance.h"
 
@@ -12,79 +12,62 @@ namespace zorvex {
 
 namespace {
 
-int32_t Int(const RValue& v) {
-  return RoundToInt32(v.real);
+ZV_HANDLER(F_instance_create) {
+  CInstance* inst = CreateInstance(game, args[0].real, args[1].real, Int(args[2]));
+  result.SetReal(inst ? inst->id : kOwnerNoone);
 }
-bool Bool(const RValue& v) {
-  return IsTrue(v.real);
+ZV_HANDLER(F_instance_copy) {
+  CInstance* copy = CopyInstance(game, Inst(self), Bool(args[0]));
+  result.SetReal(copy ? copy->id : kOwnerNoone);
 }
-// Every instance the handlers see is the runtime's.
-CInstance* Inst(CInstanceCore* i) {
-  return static_cast<CInstance*>(i);
+ZV_HANDLER(F_instance_destroy) {
+  DestroyInstance(game, Inst(self));
 }
-
-void F_instance_create(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  CInstance* inst = CreateInstance(g, a[0].real, a[1].real, Int(a[2]));
-  r.SetReal(inst ? inst->id : kOwnerNoone);
+ZV_HANDLER(F_instance_change) {
+  ChangeInstance(game, Inst(self), Int(args[0]), Bool(args[1]));
 }
-void F_instance_copy(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue& r) {
-  CInstance* copy = CopyInstance(g, Inst(self), Bool(a[0]));
-  r.SetReal(copy ? copy->id : kOwnerNoone);
+ZV_HANDLER(F_instance_sprite) {
+  SetInstanceSprite(game, Inst(self), Int(args[0]));
 }
-void F_instance_destroy(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue*, RValue&) {
-  DestroyInstance(g, Inst(self));
+ZV_HANDLER(F_position_destroy) {
+  DestroyAtPosition(game, args[0].real, args[1].real);
 }
-void F_instance_change(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue&) {
-  ChangeInstance(g, Inst(self), Int(a[0]), Bool(a[1]));
+ZV_HANDLER(F_position_change) {
+  ChangeAtPosition(game, args[0].real, args[1].real, Int(args[2]), Bool(args[3]));
 }
-void F_instance_sprite(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a, RValue&) {
-  SetInstanceSprite(g, Inst(self), Int(a[0]));
+ZV_HANDLER(F_instance_find) {
+  result.SetReal(FindInstance(game, Int(args[0]), Int(args[1])));
 }
-void F_position_destroy(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  DestroyAtPosition(g, a[0].real, a[1].real);
+ZV_HANDLER(F_instance_exists) {
+  result.SetReal(InstanceExists(game, Inst(self), Inst(other), Int(args[0])) ? 1 : 0);
 }
-void F_position_change(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  ChangeAtPosition(g, a[0].real, a[1].real, Int(a[2]), Bool(a[3]));
+ZV_HANDLER(F_instance_number) {
+  result.SetReal(InstanceNumber(game, Inst(self), Inst(other), Int(args[0])));
 }
-void F_instance_find(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(FindInstance(g, Int(a[0]), Int(a[1])));
+ZV_HANDLER(F_instance_nearest) {
+  result.SetReal(NearestInstance(game, args[0].real, args[1].real, Int(args[2])));
 }
-void F_instance_exists(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                       RValue& r) {
-  r.SetReal(InstanceExists(g, Inst(self), Inst(other), Int(a[0])) ? 1 : 0);
+ZV_HANDLER(F_instance_furthest) {
+  result.SetReal(FurthestInstance(game, args[0].real, args[1].real, Int(args[2])));
 }
-void F_instance_number(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                       RValue& r) {
-  r.SetReal(InstanceNumber(g, Inst(self), Inst(other), Int(a[0])));
+ZV_HANDLER(F_instance_deactivate_all) {
+  DeactivateAll(game, Inst(self), Bool(args[0]));
 }
-void F_instance_nearest(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(NearestInstance(g, a[0].real, a[1].real, Int(a[2])));
+ZV_HANDLER(F_instance_deactivate_object) {
+  DeactivateObject(game, Inst(self), Inst(other), Int(args[0]));
 }
-void F_instance_furthest(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(FurthestInstance(g, a[0].real, a[1].real, Int(a[2])));
+ZV_HANDLER(F_instance_deactivate_region) {
+  DeactivateRegion(game, Inst(self), args[0].real, args[1].real, args[2].real, args[3].real,
+                   Bool(args[4]), Bool(args[5]));
 }
-void F_instance_deactivate_all(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a,
-                               RValue&) {
-  DeactivateAll(g, Inst(self), Bool(a[0]));
+ZV_HANDLER(F_instance_activate_all) {
+  ActivateAll(game);
 }
-void F_instance_deactivate_object(CGame& g, CInstanceCore* self, CInstanceCore* other, int,
-                                  RValue* a, RValue&) {
-  DeactivateObject(g, Inst(self), Inst(other), Int(a[0]));
+ZV_HANDLER(F_instance_activate_object) {
+  ActivateObject(game, Inst(self), Inst(other), Int(args[0]));
 }
-void F_instance_deactivate_region(CGame& g, CInstanceCore* self, CInstanceCore*, int, RValue* a,
-                                  RValue&) {
-  DeactivateRegion(g, Inst(self), a[0].real, a[1].real, a[2].real, a[3].real, Bool(a[4]),
-                   Bool(a[5]));
-}
-void F_instance_activate_all(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  ActivateAll(g);
-}
-void F_instance_activate_object(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                                RValue&) {
-  ActivateObject(g, Inst(self), Inst(other), Int(a[0]));
-}
-void F_instance_activate_region(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  ActivateRegion(g, a[0].real, a[1].real, a[2].real, a[3].real, Bool(a[4]));
+ZV_HANDLER(F_instance_activate_region) {
+  ActivateRegion(game, args[0].real, args[1].real, args[2].real, args[3].real, Bool(args[4]));
 }
 
 struct InstanceFunction {

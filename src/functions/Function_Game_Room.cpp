@@ -4,7 +4,7 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "run/Run_Command.h"
 #include "run/Run_Main.h"
 #include "run/Run_Save.h"
@@ -13,42 +13,38 @@ namespace zorvex {
 
 namespace {
 
-int32_t Int(const RValue& v) {
-  return RoundToInt32(v.real);
+ZV_HANDLER(F_room_goto) {
+  RoomGoto(game, Int(args[0]));
 }
-
-void F_room_goto(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  RoomGoto(g, Int(a[0]));
+ZV_HANDLER(F_room_goto_previous) {
+  RoomGotoPrevious(game);
 }
-void F_room_goto_previous(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  RoomGotoPrevious(g);
+ZV_HANDLER(F_room_goto_next) {
+  RoomGotoNext(game);
 }
-void F_room_goto_next(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  RoomGotoNext(g);
+ZV_HANDLER(F_room_restart) {
+  RoomRestart(game);
 }
-void F_room_restart(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  RoomRestart(g);
+ZV_HANDLER(F_room_previous) {
+  result.SetReal(RoomPrevious(game, Int(args[0])));
 }
-void F_room_previous(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(RoomPrevious(g, Int(a[0])));
+ZV_HANDLER(F_room_next) {
+  result.SetReal(RoomNext(game, Int(args[0])));
 }
-void F_room_next(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(RoomNext(g, Int(a[0])));
+ZV_HANDLER(F_game_end) {
+  GameEnd(game);
 }
-void F_game_end(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  GameEnd(g);
+ZV_HANDLER(F_game_restart) {
+  GameRestart(game);
 }
-void F_game_restart(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  GameRestart(g);
+ZV_HANDLER(F_game_save) {
+  SaveGame(game, args[0].str);
 }
-void F_game_save(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  SaveGame(g, a[0].str);
+ZV_HANDLER(F_game_load) {
+  GameLoad(game, args[0].str);
 }
-void F_game_load(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  GameLoad(g, a[0].str);
-}
-void F_sleep(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  g.graphics.clock.Wait(RoundToInt64(a[0].real * 1000));
+ZV_HANDLER(F_sleep) {
+  game.graphics.clock.Wait(RoundToInt64(args[0].real * 1000));
 }
 
 struct RoomFunction {

@@ -11,9 +11,8 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
+#include "functions/Function_Args.h"
 #include "functions/Function_Math_Format.h"
-#include "game/Game.h"
-#include "game/Game_Draw.h"
 #include "graphics/Graphics_Color.h"
 #include "graphics/Graphics_Sprite.h"
 #include "graphics/Graphics_Text.h"
@@ -23,27 +22,10 @@ namespace zorvex {
 
 namespace {
 
-#define ZV_HANDLER(name)                                                        \
-  void name([[maybe_unused]] CGame& game, [[maybe_unused]] CInstanceCore* self, \
-            [[maybe_unused]] CInstanceCore* other, [[maybe_unused]] int argc,   \
-            [[maybe_unused]] RValue* args, [[maybe_unused]] RValue& result)
-
-inline double D(const RValue* a, int i) {
-  return a[i].real;
-}
-inline int32_t I(const RValue* a, int i) {
-  return RoundToInt32(a[i].real);
-}
-inline int64_t L(const RValue* a, int i) {
-  return RoundToInt64(a[i].real);
-}
-inline bool B(const RValue* a, int i) {
-  return IsTrue(a[i].real);
-}
-inline CGraphics& G(CGame& game) {
+inline CGraphics& G(CGameCore& game) {
   return game.graphics;
 }
-inline uint32_t WithAlpha(CGame& game, int32_t color) {
+inline uint32_t WithAlpha(CGameCore& game, int32_t color) {
   return ColorToDevice(color, game.graphics.draw.alpha);
 }
 
@@ -91,7 +73,7 @@ ZV_HANDLER(F_display_mouse_set) {
 // Display modes: a mode the display offers is kept and used whenever the window is full screen
 // (the desktop of a windowed game is never changed); the depth is the desktop's. A value <= 0
 // keeps that part. The device is reset either way.
-bool SetDisplayMode(CGame& game, int64_t w, int64_t h, int64_t f, int64_t d) {
+bool SetDisplayMode(CGameCore& game, int64_t w, int64_t h, int64_t f, int64_t d) {
   CGraphics& g = G(game);
   auto part = [](int64_t v, int32_t kept) {
     return v > 0 ? static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)) : kept;
@@ -257,14 +239,14 @@ ZV_HANDLER(F_window_mouse_set) {
   }
 }
 
-CPoint ViewMouse(CGame& game, int view) {
+CPoint ViewMouse(CGameCore& game, int view) {
   CPoint region = G(game).MouseRegion();
   return RegionToRoom(G(game).views, view, static_cast<double>(region.x),
                       static_cast<double>(region.y));
 }
 
 // Moves the cursor to the screen point showing region point p.
-void MoveCursorToRegion(CGame& game, CPoint p) {
+void MoveCursorToRegion(CGameCore& game, CPoint p) {
   CWindowState& w = G(game).window;
   if (!w.form) return;
   CScreenRect c = w.form->ClientRect();
@@ -308,18 +290,19 @@ ZV_HANDLER(F_set_automatic_draw) {
   G(game).automatic_draw = B(args, 0);
 }
 ZV_HANDLER(F_screen_redraw) {
-  RedrawScreen(game);
+  // Room drawing sits above the functions; the main loop's hook reaches it.
+  if (game.run.hooks.draw_room) game.run.hooks.draw_room(game);
   G(game).PresentFrame();
   G(game).BeginFrame();
 }
 // Writes the rectangle of the drawing area as a BMP file; failures to write are silent.
-void SaveScreen(CGame& game, const RValue& name, int x, int y, int w, int h) {
+void SaveScreen(CGameCore& game, const RValue& name, int x, int y, int w, int h) {
   const std::string file = AsText(name);
   if (file.empty()) {
     game.errors.ReportInContext("Trying to save screen to empty image file name.", false);
     return;
   }
-  SaveScreenBmp(game, file, x, y, w, h);
+  SaveScreenBmp(game.graphics, file, x, y, w, h);
 }
 ZV_HANDLER(F_screen_save) {
   const CGraphicsDevice& d = G(game).device;
@@ -509,20 +492,20 @@ int32_t IndexArg(const RValue* a, int i) {
 }
 
 // A frame argument: below 0 the calling instance's image_index, rounded down.
-int64_t FrameArg(CGame& game, CInstanceCore* self, const RValue* a, int i) {
+int64_t FrameArg(CGameCore& game, CInstanceCore* self, const RValue* a, int i) {
   const int64_t subimg = L(a, i);
   if (subimg >= 0) return subimg;
   auto image_index_of = G(game).image_index_of;
   return self && image_index_of ? FrameOfImageIndex(image_index_of(*self)) : 0;
 }
 
-const CSprite* SpriteArg(CGame& game, const RValue* a, int i, const char* message) {
+const CSprite* SpriteArg(CGameCore& game, const RValue* a, int i, const char* message) {
   const CSprite* s = game.resources.sprites.Get(IndexArg(a, i));
   if (!s) game.errors.ReportInContext(message, false);
   return s;
 }
 
-const CBackground* BackgroundArg(CGame& game, const RValue* a, int i, const char* message) {
+const CBackground* BackgroundArg(CGameCore& game, const RValue* a, int i, const char* message) {
   const CBackground* b = game.resources.backgrounds.Get(IndexArg(a, i));
   if (!b) game.errors.ReportInContext(message, false);
   return b;
@@ -581,7 +564,7 @@ std::string_view TextArg(const RValue& v, std::string& scratch) {
   return scratch;
 }
 
-void Text(CGame& game, double x, double y, const RValue& text, int32_t sep, int32_t w,
+void Text(CGameCore& game, double x, double y, const RValue& text, int32_t sep, int32_t w,
           const CTextStyle& style) {
   std::string scratch;
   DrawText(G(game), game.resources.fonts, game.resources.sprites, x, y, TextArg(text, scratch), sep,
@@ -737,7 +720,6 @@ ZV_BACKGROUND(F_draw_background_tiled_ext,
 
 #undef ZV_SPRITE
 #undef ZV_BACKGROUND
-#undef ZV_HANDLER
 
 struct Entry {
   const char* name;

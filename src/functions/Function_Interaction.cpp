@@ -3,7 +3,7 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "platform/Platform_Joystick.h"
 #include "platform/Platform_Keyboard.h"
 #include "run/IO_Main.h"
@@ -18,9 +18,6 @@ constexpr int32_t kNumLockKey = 144;
 constexpr int32_t kStickLow = 20000;
 constexpr int32_t kStickHigh = 44000;
 
-int32_t Int(const RValue& v) {
-  return RoundToInt32(v.real);
-}
 double Truth(bool b) {
   return b ? 1 : 0;
 }
@@ -47,78 +44,74 @@ double ButtonCheck(const CInputState& in, int32_t button) {
   return Truth((in.*Flag)(button));
 }
 
-void F_keyboard_check(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(KeyCheck<&CInputState::KeyHeld>(g.input, Int(a[0])));
+ZV_HANDLER(F_keyboard_check) {
+  result.SetReal(KeyCheck<&CInputState::KeyHeld>(game.input, Int(args[0])));
 }
-void F_keyboard_check_pressed(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a,
-                              RValue& r) {
-  r.SetReal(KeyCheck<&CInputState::KeyPressed>(g.input, Int(a[0])));
+ZV_HANDLER(F_keyboard_check_pressed) {
+  result.SetReal(KeyCheck<&CInputState::KeyPressed>(game.input, Int(args[0])));
 }
-void F_keyboard_check_released(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a,
-                               RValue& r) {
-  r.SetReal(KeyCheck<&CInputState::KeyReleased>(g.input, Int(a[0])));
+ZV_HANDLER(F_keyboard_check_released) {
+  result.SetReal(KeyCheck<&CInputState::KeyReleased>(game.input, Int(args[0])));
 }
-void F_keyboard_check_direct(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(Truth(PhysicalKeyDown(Int(a[0]))));
+ZV_HANDLER(F_keyboard_check_direct) {
+  result.SetReal(Truth(PhysicalKeyDown(Int(args[0]))));
 }
-void F_keyboard_set_map(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  g.input.SetKeyMap(Int(a[0]), Int(a[1]));
+ZV_HANDLER(F_keyboard_set_map) {
+  game.input.SetKeyMap(Int(args[0]), Int(args[1]));
 }
-void F_keyboard_get_map(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(g.input.KeyMap(Int(a[0])));
+ZV_HANDLER(F_keyboard_get_map) {
+  result.SetReal(game.input.KeyMap(Int(args[0])));
 }
-void F_keyboard_unset_map(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  g.input.ResetKeyMap();
+ZV_HANDLER(F_keyboard_unset_map) {
+  game.input.ResetKeyMap();
 }
-void F_keyboard_get_numlock(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue& r) {
-  r.SetReal(Truth(NumLockOn()));
+ZV_HANDLER(F_keyboard_get_numlock) {
+  result.SetReal(Truth(NumLockOn()));
 }
-void F_keyboard_set_numlock(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  const bool on = IsTrue(a[0].real);
+ZV_HANDLER(F_keyboard_set_numlock) {
+  const bool on = IsTrue(args[0].real);
   if (NumLockOn() == on) return;
   // The key press and release reach the game as from the keyboard.
-  g.loop.Post(InputMessage{InputKind::kKeyDown, kNumLockKey});
-  g.loop.Post(InputMessage{InputKind::kKeyUp, kNumLockKey});
+  game.loop.Post(InputMessage{InputKind::kKeyDown, kNumLockKey});
+  game.loop.Post(InputMessage{InputKind::kKeyUp, kNumLockKey});
   SetNumLockState(on);
 }
-void F_keyboard_key_press(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  g.loop.Post(InputMessage{InputKind::kKeyDown, Int(a[0])});
+ZV_HANDLER(F_keyboard_key_press) {
+  game.loop.Post(InputMessage{InputKind::kKeyDown, Int(args[0])});
 }
-void F_keyboard_key_release(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  g.loop.Post(InputMessage{InputKind::kKeyUp, Int(a[0])});
+ZV_HANDLER(F_keyboard_key_release) {
+  game.loop.Post(InputMessage{InputKind::kKeyUp, Int(args[0])});
 }
-void F_keyboard_clear(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  g.loop.ProcessMessages();
-  g.input.ClearKey(Int(a[0]));
+ZV_HANDLER(F_keyboard_clear) {
+  game.loop.ProcessMessages();
+  game.input.ClearKey(Int(args[0]));
 }
-void F_mouse_check_button(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
-  r.SetReal(ButtonCheck<&CInputState::ButtonHeld>(g.input, Int(a[0])));
+ZV_HANDLER(F_mouse_check_button) {
+  result.SetReal(ButtonCheck<&CInputState::ButtonHeld>(game.input, Int(args[0])));
 }
-void F_mouse_check_button_pressed(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a,
-                                  RValue& r) {
-  r.SetReal(ButtonCheck<&CInputState::ButtonPressed>(g.input, Int(a[0])));
+ZV_HANDLER(F_mouse_check_button_pressed) {
+  result.SetReal(ButtonCheck<&CInputState::ButtonPressed>(game.input, Int(args[0])));
 }
-void F_mouse_check_button_released(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a,
-                                   RValue& r) {
-  r.SetReal(ButtonCheck<&CInputState::ButtonReleased>(g.input, Int(a[0])));
+ZV_HANDLER(F_mouse_check_button_released) {
+  result.SetReal(ButtonCheck<&CInputState::ButtonReleased>(game.input, Int(args[0])));
 }
-void F_mouse_clear(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue&) {
-  g.loop.ProcessMessages();
-  g.input.ClearButton(Int(a[0]));
+ZV_HANDLER(F_mouse_clear) {
+  game.loop.ProcessMessages();
+  game.input.ClearButton(Int(args[0]));
 }
-void F_io_clear(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  g.loop.ProcessMessages();
-  ClearInput(g);
+ZV_HANDLER(F_io_clear) {
+  game.loop.ProcessMessages();
+  ClearInput(game);
 }
-void F_io_handle(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  g.loop.ProcessMessages();
+ZV_HANDLER(F_io_handle) {
+  game.loop.ProcessMessages();
 }
 
 // Waits, processing messages every 50 ms, until `arrived` says so. Headless runs have no
 // player: there the next step's scripted input stands for the awaited key or click, and the
 // wait ends when no scripted input is left.
 template <class Arrived>
-void WaitForInput(CGame& g, Arrived&& arrived) {
+void WaitForInput(CGameCore& g, Arrived&& arrived) {
   for (;;) {
     g.loop.ProcessMessages();
     if (arrived() || g.loop.Terminated()) return;
@@ -127,68 +120,66 @@ void WaitForInput(CGame& g, Arrived&& arrived) {
     g.graphics.clock.Wait(50000);
   }
 }
-void F_keyboard_wait(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  g.input.keyboard_lastkey = 0;
-  WaitForInput(g, [&g] { return g.input.keyboard_lastkey != 0; });
+ZV_HANDLER(F_keyboard_wait) {
+  game.input.keyboard_lastkey = 0;
+  WaitForInput(game, [&game] { return game.input.keyboard_lastkey != 0; });
 }
-void F_mouse_wait(CGame& g, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
-  g.input.mouse_lastbutton = 0;
-  WaitForInput(g, [&g] { return g.input.mouse_lastbutton != 0; });
+ZV_HANDLER(F_mouse_wait) {
+  game.input.mouse_lastbutton = 0;
+  WaitForInput(game, [&game] { return game.input.mouse_lastbutton != 0; });
 }
 
 // Joystick id 2 is the second joystick; anything else the first.
 bool Joystick(const RValue& id, JoystickState& s) {
   return ReadJoystick(Int(id) == 2 ? 1 : 0, s);
 }
-void F_joystick_exists(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_exists) {
   JoystickState s;
-  r.SetReal(Truth(Joystick(a[0], s)));
+  result.SetReal(Truth(Joystick(args[0], s)));
 }
-void F_joystick_direction(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_direction) {
   JoystickState s;
-  if (!Joystick(a[0], s)) {
-    r.SetReal(101);
+  if (!Joystick(args[0], s)) {
+    result.SetReal(101);
     return;
   }
   const int32_t column = s.axes[0] < kStickLow ? 0 : s.axes[0] > kStickHigh ? 2 : 1;
   const int32_t row = s.axes[1] < kStickLow ? 103 : s.axes[1] > kStickHigh ? 97 : 100;
-  r.SetReal(row + column);
+  result.SetReal(row + column);
 }
-void F_joystick_name(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_name) {
   JoystickState s;
-  r.SetString(Joystick(a[0], s) ? s.name : std::string());
+  result.SetString(Joystick(args[0], s) ? s.name : std::string());
 }
-void F_joystick_axes(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_axes) {
   JoystickState s;
-  r.SetReal(Joystick(a[0], s) ? s.axis_count : 0);
+  result.SetReal(Joystick(args[0], s) ? s.axis_count : 0);
 }
-void F_joystick_buttons(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_buttons) {
   JoystickState s;
-  r.SetReal(Joystick(a[0], s) ? s.button_count : 0);
+  result.SetReal(Joystick(args[0], s) ? s.button_count : 0);
 }
-void F_joystick_has_pov(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_has_pov) {
   JoystickState s;
-  r.SetReal(Truth(Joystick(a[0], s) && s.has_pov));
+  result.SetReal(Truth(Joystick(args[0], s) && s.has_pov));
 }
-void F_joystick_check_button(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a,
-                             RValue& r) {
+ZV_HANDLER(F_joystick_check_button) {
   JoystickState s;
-  const int32_t b = Int(a[1]);
-  r.SetReal(Truth(b >= 1 && b <= 32 && Joystick(a[0], s) && (s.buttons >> (b - 1)) & 1u));
+  const int32_t b = Int(args[1]);
+  result.SetReal(Truth(b >= 1 && b <= 32 && Joystick(args[0], s) && (s.buttons >> (b - 1)) & 1u));
 }
-template <int Axis>
-void F_joystick_pos(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_TEMPLATE_HANDLER(F_joystick_pos, (int Axis), (Axis)) {
   JoystickState s;
-  r.SetReal(Joystick(a[0], s) ? s.axes[Axis] / 32767.0 - 1 : 0.0);
+  result.SetReal(Joystick(args[0], s) ? s.axes[Axis] / 32767.0 - 1 : 0.0);
 }
-void F_joystick_pov(CGame&, CInstanceCore*, CInstanceCore*, int, RValue* a, RValue& r) {
+ZV_HANDLER(F_joystick_pov) {
   JoystickState s;
-  if (!Joystick(a[0], s)) {
-    r.SetReal(-1);
+  if (!Joystick(args[0], s)) {
+    result.SetReal(-1);
     return;
   }
   const double angle = s.pov / 100.0;
-  r.SetReal(angle > 360 ? -1 : angle);
+  result.SetReal(angle > 360 ? -1 : angle);
 }
 
 struct InteractionFunction {

@@ -9,20 +9,15 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
+#include "functions/Function_Args.h"
 #include "functions/Function_Math_Format.h"
-#include "game/Game.h"
 
 namespace zorvex {
 
 namespace {
 
-#define ZV_HANDLER(name)                                                        \
-  void name([[maybe_unused]] CGame& game, [[maybe_unused]] CInstanceCore* self, \
-            [[maybe_unused]] CInstanceCore* other, [[maybe_unused]] int argc,   \
-            [[maybe_unused]] RValue* args, [[maybe_unused]] RValue& result)
-
 // Errors are shown with the action context and the result stays real 0.
-void Fail(CGame& game, std::string_view message) {
+void Fail(CGameCore& game, std::string_view message) {
   game.errors.ReportInContext(message, false);
 }
 
@@ -123,7 +118,7 @@ ZV_HANDLER(F_exp) {
 }
 
 template <double (*Log)(double)>
-void Logarithm(CGame& game, double x, RValue& result, std::string_view message) {
+void Logarithm(CGameCore& game, double x, RValue& result, std::string_view message) {
   double r = Log(x);
   if (x <= 0 || Faulted(r, x)) return Fail(game, message);
   result.SetReal(r);
@@ -483,8 +478,6 @@ ZV_HANDLER(F_lengthdir_x) {
 ZV_HANDLER(F_lengthdir_y) {
   result.SetReal(Snap(-std::sin(DegToRad(args[1].real)) * args[0].real));
 }
-
-#undef ZV_HANDLER
 
 struct MathFunction {
   const char* name;

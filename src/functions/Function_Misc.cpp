@@ -12,16 +12,16 @@
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
 #include "code/Code_Variable.h"
-#include "functions/Function_Misc_Date.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "platform/Platform_Clipboard.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Process.h"
 #include "platform/Platform_Text.h"
+#include "runner/Support_Date.h"
 
 namespace zorvex {
 
-void ShowDebugMessage(CGame& game, std::string_view text) {
+void ShowDebugMessage(CGameCore& game, std::string_view text) {
   // The debugger's message window does not exist in this runner; --debug-messages is where
   // the messages can be seen, one line each.
   if (!game.options.debug_messages) return;
@@ -31,9 +31,9 @@ void ShowDebugMessage(CGame& game, std::string_view text) {
   std::fflush(stdout);
 }
 
-void ExecuteCodeText(CGame& game, CInstanceCore* self, CInstanceCore* other, std::string_view text,
-                     const RValue* args, int count, std::string_view compile_prefix,
-                     RValue& result) {
+void ExecuteCodeText(CGameCore& game, CInstanceCore* self, CInstanceCore* other,
+                     std::string_view text, const RValue* args, int count,
+                     std::string_view compile_prefix, RValue& result) {
   CLanguage& lang = game.language;
   // The code gets an argument array of its own; the caller's comes back afterwards.
   if (count > kArgumentCount) count = kArgumentCount;
@@ -59,15 +59,6 @@ void ExecuteCodeText(CGame& game, CInstanceCore* self, CInstanceCore* other, std
 }
 
 namespace {
-
-#define ZV_HANDLER(name)                                                        \
-  void name([[maybe_unused]] CGame& game, [[maybe_unused]] CInstanceCore* self, \
-            [[maybe_unused]] CInstanceCore* other, [[maybe_unused]] int argc,   \
-            [[maybe_unused]] RValue* args, [[maybe_unused]] RValue& result)
-
-int64_t Arg(const RValue* args, int i) {
-  return RoundToInt64(args[i].real);
-}
 
 double TimeValue(int64_t hour, int64_t minute, int64_t second) {
   return static_cast<double>((hour * 60 + minute) * 60 + second) / 86400.0;
@@ -143,14 +134,14 @@ int32_t FindVariableId(const CLanguage& lang, const std::string& name) {
 }
 
 // One written index: 0 to 31999, else the error and false.
-bool IndexArgument(CGame& game, const RValue& v, int64_t& out) {
+bool IndexArgument(CGameCore& game, const RValue& v, int64_t& out) {
   out = RoundToInt64(v.real);
   if (out >= 0 && out < 32000) return true;
   game.errors.ReportInContext("Array index >= 32000", false);
   return false;
 }
 
-bool CombinedIndex(CGame& game, const RValue* args, int n, int64_t& out) {
+bool CombinedIndex(CGameCore& game, const RValue* args, int n, int64_t& out) {
   out = 0;
   if (n == 0) return true;
   int64_t i;
@@ -166,7 +157,7 @@ bool CombinedIndex(CGame& game, const RValue* args, int n, int64_t& out) {
 }
 
 // Reads through the global list or the self instance; false when the variable is not there.
-bool ReadByName(CGame& game, CInstanceCore* self, bool global, const std::string& name,
+bool ReadByName(CGameCore& game, CInstanceCore* self, bool global, const std::string& name,
                 int64_t index, RValue& out) {
   CLanguage& lang = game.language;
   int32_t id = FindVariableId(lang, name);
@@ -181,7 +172,7 @@ bool ReadByName(CGame& game, CInstanceCore* self, bool global, const std::string
 }
 
 template <bool kGlobal, int kIndices>
-void GetByName(CGame& game, CInstanceCore* self, RValue* args, RValue& result) {
+void GetByName(CGameCore& game, CInstanceCore* self, RValue* args, RValue& result) {
   int64_t index;
   if (!CombinedIndex(game, args + 1, kIndices, index)) return;
   RValue v;
@@ -189,7 +180,7 @@ void GetByName(CGame& game, CInstanceCore* self, RValue* args, RValue& result) {
 }
 
 template <bool kGlobal, int kIndices>
-void SetByName(CGame& game, CInstanceCore* self, RValue* args) {
+void SetByName(CGameCore& game, CInstanceCore* self, RValue* args) {
   int64_t index;
   if (!CombinedIndex(game, args + 1, kIndices, index)) return;
   CLanguage& lang = game.language;
@@ -286,59 +277,59 @@ ZV_HANDLER(F_date_current_time) {
 // Creation and validity.
 
 ZV_HANDLER(F_date_create_datetime) {
-  int64_t y = Arg(args, 0), mo = Arg(args, 1), d = Arg(args, 2);
-  int64_t h = Arg(args, 3), mi = Arg(args, 4), s = Arg(args, 5);
+  int64_t y = L(args, 0), mo = L(args, 1), d = L(args, 2);
+  int64_t h = L(args, 3), mi = L(args, 4), s = L(args, 5);
   if (!IsValidDate(y, mo, d) || !IsValidTime(h, mi, s)) return;
   result.SetReal(static_cast<double>(DayNumber(y, static_cast<int>(mo), static_cast<int>(d))) +
                  TimeValue(h, mi, s));
 }
 ZV_HANDLER(F_date_create_date) {
-  int64_t y = Arg(args, 0), mo = Arg(args, 1), d = Arg(args, 2);
+  int64_t y = L(args, 0), mo = L(args, 1), d = L(args, 2);
   if (!IsValidDate(y, mo, d)) return;
   result.SetReal(static_cast<double>(DayNumber(y, static_cast<int>(mo), static_cast<int>(d))));
 }
 ZV_HANDLER(F_date_create_time) {
-  int64_t h = Arg(args, 0), mi = Arg(args, 1), s = Arg(args, 2);
+  int64_t h = L(args, 0), mi = L(args, 1), s = L(args, 2);
   if (IsValidTime(h, mi, s)) result.SetReal(TimeValue(h, mi, s));
 }
 ZV_HANDLER(F_date_valid_datetime) {
-  result.SetReal(IsValidDate(Arg(args, 0), Arg(args, 1), Arg(args, 2)) &&
-                         IsValidTime(Arg(args, 3), Arg(args, 4), Arg(args, 5))
+  result.SetReal(IsValidDate(L(args, 0), L(args, 1), L(args, 2)) &&
+                         IsValidTime(L(args, 3), L(args, 4), L(args, 5))
                      ? 1.0
                      : 0.0);
 }
 ZV_HANDLER(F_date_valid_date) {
-  result.SetReal(IsValidDate(Arg(args, 0), Arg(args, 1), Arg(args, 2)) ? 1.0 : 0.0);
+  result.SetReal(IsValidDate(L(args, 0), L(args, 1), L(args, 2)) ? 1.0 : 0.0);
 }
 ZV_HANDLER(F_date_valid_time) {
-  result.SetReal(IsValidTime(Arg(args, 0), Arg(args, 1), Arg(args, 2)) ? 1.0 : 0.0);
+  result.SetReal(IsValidTime(L(args, 0), L(args, 1), L(args, 2)) ? 1.0 : 0.0);
 }
 
 // Moving a date.
 
 ZV_HANDLER(F_date_inc_year) {
-  int64_t years = Arg(args, 1);
+  int64_t years = L(args, 1);
   constexpr int64_t kLimit = INT64_MAX / 12;
   if (years > kLimit || years < -kLimit) return;
   result.SetReal(IncMonths(args[0].real, years * 12));
 }
 ZV_HANDLER(F_date_inc_month) {
-  result.SetReal(IncMonths(args[0].real, Arg(args, 1)));
+  result.SetReal(IncMonths(args[0].real, L(args, 1)));
 }
 ZV_HANDLER(F_date_inc_week) {
-  result.SetReal(args[0].real + static_cast<double>(Arg(args, 1)) * 7.0);
+  result.SetReal(args[0].real + static_cast<double>(L(args, 1)) * 7.0);
 }
 ZV_HANDLER(F_date_inc_day) {
-  result.SetReal(args[0].real + static_cast<double>(Arg(args, 1)));
+  result.SetReal(args[0].real + static_cast<double>(L(args, 1)));
 }
 ZV_HANDLER(F_date_inc_hour) {
-  result.SetReal(args[0].real + static_cast<double>(Arg(args, 1)) / 24.0);
+  result.SetReal(args[0].real + static_cast<double>(L(args, 1)) / 24.0);
 }
 ZV_HANDLER(F_date_inc_minute) {
-  result.SetReal(args[0].real + static_cast<double>(Arg(args, 1)) / 1440.0);
+  result.SetReal(args[0].real + static_cast<double>(L(args, 1)) / 1440.0);
 }
 ZV_HANDLER(F_date_inc_second) {
-  result.SetReal(args[0].real + static_cast<double>(Arg(args, 1)) / 86400.0);
+  result.SetReal(args[0].real + static_cast<double>(L(args, 1)) / 86400.0);
 }
 
 // Parts of a date.
@@ -461,8 +452,6 @@ ZV_HANDLER(F_date_is_today) {
   if (DecodeDateTime(args[0].real, p) && DecodeDateTime(CurrentDateTime(), now))
     result.SetReal(p.day_number == now.day_number ? 1.0 : 0.0);
 }
-
-#undef ZV_HANDLER
 
 struct MiscFunction {
   const char* name;

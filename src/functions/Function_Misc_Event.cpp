@@ -2,40 +2,30 @@
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
-#include "game/Game.h"
+#include "functions/Function_Args.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
 
 namespace {
 
-int32_t Int(const RValue& v) {
-  return RoundToInt32(v.real);
-}
-CInstance* Inst(CInstanceCore* i) {
-  return static_cast<CInstance*>(i);
+ZV_HANDLER(F_event_perform) {
+  PerformEvent(game, Inst(self), Inst(other), Int(args[0]), Int(args[1]));
 }
 
-void F_event_perform(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                     RValue&) {
-  PerformEvent(g, Inst(self), Inst(other), Int(a[0]), Int(a[1]));
+ZV_HANDLER(F_event_perform_object) {
+  PerformEventForObject(game, Inst(self), Inst(other), Int(args[0]), Int(args[1]), Int(args[2]));
 }
 
-void F_event_perform_object(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a,
-                            RValue&) {
-  PerformEventForObject(g, Inst(self), Inst(other), Int(a[0]), Int(a[1]), Int(a[2]));
+ZV_HANDLER(F_event_user) {
+  PerformEvent(game, Inst(self), Inst(other), kEventOther, kOtherUser0 + Int(args[0]));
 }
 
-void F_event_user(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue* a, RValue&) {
-  PerformEvent(g, Inst(self), Inst(other), kEventOther, kOtherUser0 + Int(a[0]));
-}
-
-void F_event_inherited(CGame& g, CInstanceCore* self, CInstanceCore* other, int, RValue*,
-                       RValue&) {
-  const CEventContext& ctx = g.errors.context;
-  const CObject* obj = g.resources.objects.Get(ctx.object_index);
-  if (!obj || !g.resources.objects.Exists(obj->parent_index)) return;
-  PerformEventForObject(g, Inst(self), Inst(other), obj->parent_index, ctx.event_type,
+ZV_HANDLER(F_event_inherited) {
+  const CEventContext& ctx = game.errors.context;
+  const CObject* obj = game.resources.objects.Get(ctx.object_index);
+  if (!obj || !game.resources.objects.Exists(obj->parent_index)) return;
+  PerformEventForObject(game, Inst(self), Inst(other), obj->parent_index, ctx.event_type,
                         ctx.event_number);
 }
 

@@ -246,29 +246,16 @@ void RedrawScreen(CGame& game) {
   g.view_current = 0;
 }
 
-bool SaveScreenBmp(CGame& game, const std::string& file, int x, int y, int w, int h) {
-  CRegionImage grabbed;
-  if (!game.graphics.GrabRegion(x, y, w, h, grabbed)) return false;
-  CImage image(grabbed.width, grabbed.height);
-  for (size_t k = 0; k < grabbed.pixels.size(); ++k)
-    image.pixels[k] = grabbed.pixels[k] | 0xFF000000u;
-  const std::vector<uint8_t> bytes = EncodeBmp(image, false);
-  std::FILE* f = std::fopen(TranslatePath(file).c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 void InstallGraphicsHooks(CGame& game) {
   CRunHooks& hooks = game.run.hooks;
-  hooks.draw_room = [](CGame& g) { RedrawScreen(g); };
-  hooks.toggle_fullscreen = [](CGame& g) {
+  hooks.draw_room = [](CGameCore& g) { RedrawScreen(TopGame(g)); };
+  hooks.toggle_fullscreen = [](CGameCore& g) {
     CWindowState& w = g.graphics.window;
     w.SetFullScreen(!w.full_screen);
   };
-  hooks.save_screenshot = [](CGame& g, const std::string& file) {
+  hooks.save_screenshot = [](CGameCore& g, const std::string& file) {
     const CGraphicsDevice& d = g.graphics.device;
-    return SaveScreenBmp(g, file, 0, 0, d.area_width, d.area_height);
+    return SaveScreenBmp(g.graphics, file, 0, 0, d.area_width, d.area_height);
   };
   // Every instance the language hands to drawing functions is a runtime instance.
   game.graphics.image_index_of = [](const CInstanceCore& core) {

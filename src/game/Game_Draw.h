@@ -45,10 +45,6 @@ void RedrawScreen(CGame& game);
 // One pass of the depth-ordered drawing over the room rectangle (left, top)-(right, bottom).
 void DrawRoomRectangle(CGame& game, double left, double top, double right, double bottom);
 
-// screen_save / screen_save_part / F9: the rectangle of the drawing area as a BMP file at a
-// game path. False when nothing could be grabbed or the file not written.
-bool SaveScreenBmp(CGame& game, const std::string& file, int x, int y, int w, int h);
-
 // Plugs room drawing, F4, F9 and the renderers the graphics needs (instance frames, glyphs)
 // into the game. Called by the graphics preparation.
 void InstallGraphicsHooks(CGame& game);

@@ -26,7 +26,8 @@ void AttachGameWindow(CGame& game) {
   };
 }
 
-bool PrepareGraphics(CGame& game) {
+bool PrepareGraphics(CGameCore& core) {
+  CGame& game = TopGame(core);
   const CSettings& s = game.settings;
   if (!PrepareDisplayMode(game, DesktopDisplay().depth)) return false;
   CGraphics& g = game.graphics;
@@ -79,7 +80,8 @@ bool SaveRequestedScreenshots(CGame& game, int64_t step) {
   return ok;
 }
 
-void ShutDownGraphics(CGame& game) {
+void ShutDownGraphics(CGameCore& core) {
+  CGame& game = TopGame(core);
   game.resources.fonts.SetTextureMaker(nullptr);
   game.resources.sprites.SetTextureMaker(nullptr);
   game.resources.backgrounds.SetTextureMaker(nullptr);

@@ -8,6 +8,7 @@
 namespace zorvex {
 
 class CGame;
+class CGameCore;
 
 // PrepareGraphics (declared with the start-up spine in Game_Load.h) is defined with these.
 
@@ -22,6 +23,6 @@ void SwitchFullScreen(CGame& game);
 // note goes to standard error).
 bool SaveRequestedScreenshots(CGame& game, int64_t step);
 // The shutdown step: the resources give their textures back, then the device goes.
-void ShutDownGraphics(CGame& game);
+void ShutDownGraphics(CGameCore& game);
 
 }  // namespace zorvex

@@ -16,6 +16,7 @@
 namespace zorvex {
 
 class CGame;
+class CGameCore;
 class CStream;
 
 // The caption of every load and start-up message box.
@@ -70,7 +71,7 @@ bool PrepareGame(CGame& game);
 // area), texture filtering, the textures of every background, sprite and font, and the first
 // frame (src/game/Game_Graphics.cpp). False, its message shown, when the player declines the
 // colour-mode question or the device cannot be made.
-bool PrepareGraphics(CGame& game);
+bool PrepareGraphics(CGameCore& game);
 // PrepareGraphics's first steps: the display mode the settings ask for, and the question when
 // the desktop's depth is neither 16 nor 32 bits. False when the player declines.
 bool PrepareDisplayMode(CGame& game, int32_t desktop_depth);

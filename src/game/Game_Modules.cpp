@@ -23,11 +23,11 @@ namespace zorvex {
 namespace {
 
 // The language: the game's constants and scripts, and the math and string functions.
-bool DefineConstants(CGame& game) {
+bool DefineConstants(CGameCore& game) {
   return DefineGameConstants(game.language, game.settings.constant_names,
                              game.settings.constant_values);
 }
-bool CompileAllScripts(CGame& game) {
+bool CompileAllScripts(CGameCore& game) {
   return CompileScripts(game.language);
 }
 constexpr CModuleFunctions kLanguageFunctions[] = {{EFunctionFamily::kMath, RegisterMathFunctions}};
@@ -42,11 +42,11 @@ constexpr CModuleStep kGraphicsSteps[] = {{EPreparation::kGraphics, PrepareGraph
 constexpr CModuleShutdown kGraphicsShutdown[] = {{EShutdown::kGraphicsDevice, ShutDownGraphics}};
 
 // The game runtime: rooms, instances, events and actions, input, saved games.
-bool WireRuntime(CGame& game) {
+bool WireRuntime(CGameCore& game) {
   InstallRuntime(game);
   return true;
 }
-bool AttachInput(CGame& game) {
+bool AttachInput(CGameCore& game) {
   InstallInput(game);
   return true;
 }
@@ -63,11 +63,11 @@ constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, Collisio
 
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
-bool ExportIncludedFiles(CGame& game) {
+bool ExportIncludedFiles(CGameCore& game) {
   return game.resources.included_files.ExportAtStart(
       [&game](std::string_view message) { game.errors.ReportInContext(message, false); });
 }
-void RemoveIncludedFiles(CGame& game) {
+void RemoveIncludedFiles(CGameCore& game) {
   game.resources.included_files.RemoveAtEnd();
 }
 constexpr CModuleFunctions kFileFunctions[] = {{EFunctionFamily::kFile, RegisterFileFunctions}};

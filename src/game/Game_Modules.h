@@ -11,6 +11,8 @@
 
 namespace zorvex {
 
+class CGameCore;
+
 class CFunctionTable;
 class CGame;
 struct CSavePart;
@@ -59,8 +61,8 @@ enum class EShutdown : uint8_t {
 };
 inline constexpr size_t kShutdownCount = 4;
 
-using PreparationStep = bool (*)(CGame& game);
-using ShutdownStep = void (*)(CGame& game);
+using PreparationStep = bool (*)(CGameCore& game);
+using ShutdownStep = void (*)(CGameCore& game);
 
 struct CModuleFunctions {
   EFunctionFamily family;

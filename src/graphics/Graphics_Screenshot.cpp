@@ -1,10 +1,13 @@
-// PNG writing for screenshots: 8-bit RGB, one zlib stream, no filtering.
+// Screenshots: PNG writing (8-bit RGB, one zlib stream, no filtering) and BMP files of a
+// rectangle of the drawing area.
 #include <zlib.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "graphics/Graphics_Main.h"
+#include "platform/Platform_Path.h"
+#include "runner/Support_Image.h"
 
 namespace zorvex {
 
@@ -62,6 +65,19 @@ bool WritePngRgb(const std::string& path, const CRegionImage& image) {
   if (!f) return false;
   if (std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) return false;
   return std::fclose(f.release()) == 0;
+}
+
+bool SaveScreenBmp(CGraphics& g, const std::string& file, int x, int y, int w, int h) {
+  CRegionImage grabbed;
+  if (!g.GrabRegion(x, y, w, h, grabbed)) return false;
+  CImage image(grabbed.width, grabbed.height);
+  for (size_t k = 0; k < grabbed.pixels.size(); ++k)
+    image.pixels[k] = grabbed.pixels[k] | 0xFF000000u;
+  const std::vector<uint8_t> bytes = EncodeBmp(image, false);
+  std::FILE* f = std::fopen(TranslatePath(file).c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace zorvex

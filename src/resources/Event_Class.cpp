@@ -1,6 +1,6 @@
 #include "resources/Event_Class.h"
 
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

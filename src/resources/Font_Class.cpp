@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "resources/Resource_Read.h"
 #include "resources/Sprite_Main.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "resources/Graphics_Picture.h"
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

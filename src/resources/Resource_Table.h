@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "resources/Resource_Read.h"
 #include "resources/Resource_Texture.h"
+#include "runner/Support_Read.h"
 #include "runner/Support_Stream.h"
 
 namespace zorvex {

@@ -12,14 +12,14 @@
 #include "resources/Font_Main.h"
 #include "resources/LibInit_Main.h"
 #include "resources/Object_Main.h"
+#include "resources/Path_Main.h"
 #include "resources/Room_Main.h"
 #include "resources/Script_Class.h"
+#include "resources/Sound_Main.h"
 #include "resources/Sprite_Main.h"
 #include "resources/TimeLine_Main.h"
-#include "run/Path_Main.h"
 #include "runner/DataNew_Main.h"
 #include "runner/Runner_Format.h"
-#include "sound/Sound_Main.h"
 
 namespace zorvex {
 

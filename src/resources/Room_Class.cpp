@@ -4,7 +4,7 @@
 
 #include "resources/Background_Main.h"
 #include "resources/Object_Main.h"
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

@@ -6,7 +6,7 @@
 
 #include "platform/Platform_Path.h"
 #include "resources/Graphics_Picture.h"
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

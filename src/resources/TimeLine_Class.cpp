@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

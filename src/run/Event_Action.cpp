@@ -7,7 +7,7 @@
 #include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
 #include "code/Code_Round.h"
-#include "game/Game.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
@@ -21,7 +21,7 @@ constexpr int kStop = 10000000;
 // ends the list instead of the native stack.
 constexpr int kMaxActionNesting = 10000;
 
-bool CompileInto(CGame& game, std::shared_ptr<CCode>& out, const std::string& text,
+bool CompileInto(CGameCore& game, std::shared_ptr<CCode>& out, const std::string& text,
                  bool expression) {
   auto code = std::make_shared<CCode>(text, expression);
   if (!code->Compile(game.language)) return false;
@@ -30,13 +30,13 @@ bool CompileInto(CGame& game, std::shared_ptr<CCode>& out, const std::string& te
 }
 
 // A failed execution or call: shown as a non-fatal error of the running action.
-void ReportCodeError(CGame& game) {
+void ReportCodeError(CGameCore& game) {
   game.errors.ReportInContext(game.language.error.message, false);
   ClearError(game.language);
 }
 
-void EvaluateArgument(CGame& game, CInstance* self, CInstance* other, const CAction& a, size_t i,
-                      RValue& out) {
+void EvaluateArgument(CGameCore& game, CInstance* self, CInstance* other, const CAction& a,
+                      size_t i, RValue& out) {
   if (CCode* code = a.argument_codes[i].get()) {
     out.SetReal(0);
     code->ExecuteAndReport(game.language, self, other, out);
@@ -47,8 +47,8 @@ void EvaluateArgument(CGame& game, CInstance* self, CInstance* other, const CAct
 
 // Evaluates an action's arguments into out[0 .. argc-1]. The constants are copied and the
 // codes held before any of them runs: code may add actions to the event and move the action.
-void EvaluateArguments(CGame& game, CInstance* self, CInstance* other, const CAction& a, int argc,
-                       RValue* out) {
+void EvaluateArguments(CGameCore& game, CInstance* self, CInstance* other, const CAction& a,
+                       int argc, RValue* out) {
   std::shared_ptr<CCode> codes[CAction::kMaxArguments];
   for (int i = 0; i < argc; ++i) {
     codes[i] = a.argument_codes[static_cast<size_t>(i)];
@@ -62,7 +62,7 @@ void EvaluateArguments(CGame& game, CInstance* self, CInstance* other, const CAc
 }
 
 // Calls a function by id: an extension function, a script or a built-in.
-void CallFunctionId(CGame& game, int32_t id, CInstance* self, CInstance* other, int argc,
+void CallFunctionId(CGameCore& game, int32_t id, CInstance* self, CInstance* other, int argc,
                     RValue* args, RValue& result) {
   CLanguage& lang = game.language;
   if (id >= kExtensionIdBase) {
@@ -79,7 +79,8 @@ void CallFunctionId(CGame& game, int32_t id, CInstance* self, CInstance* other, 
 
 // Runs an action's function or code and gives its result. What is needed of the action is
 // taken before anything runs: code run by the action may add actions to its event.
-void RunAction(CGame& game, CInstance* self, CInstance* other, const CAction& a, RValue& result) {
+void RunAction(CGameCore& game, CInstance* self, CInstance* other, const CAction& a,
+               RValue& result) {
   CRunState& run = game.run;
   const bool relative = a.may_be_relative && a.relative;
   const int argc = std::clamp(a.argument_count, 0, CAction::kMaxArguments);
@@ -108,7 +109,7 @@ void RunAction(CGame& game, CInstance* self, CInstance* other, const CAction& a,
 // or kStop.
 class CActionList {
  public:
-  CActionList(CGame& game, CInstance* self, CInstance* other, CEvent& event)
+  CActionList(CGameCore& game, CInstance* self, CInstance* other, CEvent& event)
       : game_(game), self_(self), other_(other), event_(event) {}
 
   void Run() {
@@ -239,7 +240,7 @@ class CActionList {
     return i + 1;
   }
 
-  CGame& game_;
+  CGameCore& game_;
   CInstance* self_;
   CInstance* other_;
   CEvent& event_;
@@ -248,7 +249,7 @@ class CActionList {
 
 }  // namespace
 
-bool PrepareAction(CGame& game, CAction& a) {
+bool PrepareAction(CGameCore& game, CAction& a) {
   if (a.kind == CAction::kSetVariable) {
     a.code = a.arguments[0] + (a.relative ? " += " : " = ") + a.arguments[1];
     a.kind = CAction::kNormal;
@@ -295,7 +296,7 @@ bool PrepareAction(CGame& game, CAction& a) {
   return true;
 }
 
-bool PrepareEvent(CGame& game, CEvent& event) {
+bool PrepareEvent(CGameCore& game, CEvent& event) {
   for (int32_t i = 0; i < event.ActionCount(); ++i) {
     game.errors.context.action_index = i;
     if (!PrepareAction(game, event.actions[static_cast<size_t>(i)])) return false;
@@ -303,7 +304,7 @@ bool PrepareEvent(CGame& game, CEvent& event) {
   return true;
 }
 
-bool CompileTimeLines(CGame& game) {
+bool CompileTimeLines(CGameCore& game) {
   // The context names each event while it is prepared, and is the outer one afterwards.
   CEventContextScope scope(game.errors.context, game.errors.context);
   CTimeLineTable& table = game.resources.time_lines;
@@ -321,7 +322,7 @@ bool CompileTimeLines(CGame& game) {
   return true;
 }
 
-bool PrepareObjects(CGame& game) {
+bool PrepareObjects(CGameCore& game) {
   // The context names each event while it is prepared, and is the outer one afterwards.
   CEventContextScope scope(game.errors.context, game.errors.context);
   CObjectTable& table = game.resources.objects;
@@ -341,16 +342,16 @@ bool PrepareObjects(CGame& game) {
   return true;
 }
 
-void RunActions(CGame& game, CInstance* self, CInstance* other, CEvent& event) {
+void RunActions(CGameCore& game, CInstance* self, CInstance* other, CEvent& event) {
   CActionList(game, self, other, event).Run();
 }
 
-void ExecuteAction(CGame& game, CInstance* self, CInstance* other, CAction& action) {
+void ExecuteAction(CGameCore& game, CInstance* self, CInstance* other, CAction& action) {
   RValue result;
   RunAction(game, self, other, action, result);
 }
 
-bool EvaluateQuestion(CGame& game, CInstance* self, CInstance* other, CAction& action) {
+bool EvaluateQuestion(CGameCore& game, CInstance* self, CInstance* other, CAction& action) {
   if (action.exe_type == CAction::kExeNone) return false;
   RValue result;
   RunAction(game, self, other, action, result);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/Game.h"
 #include "platform/Platform_Joystick.h"
 #include "run/Event_Action.h"
 #include "run/IO_Main.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
@@ -33,7 +33,7 @@ CFoundEvent FindInChain(CObjectTable& objects, int32_t object, int32_t type, int
 }
 
 // Runs a found event: the context is the defining object and the event, put back afterwards.
-void RunFound(CGame& game, CInstance* self, CInstance* other, const CFoundEvent& found,
+void RunFound(CGameCore& game, CInstance* self, CInstance* other, const CFoundEvent& found,
               int32_t type, int32_t number) {
   CEventContextScope scope(game.errors.context, {type, number, found.object, 0});
   RunActions(game, self, other, *found.event);
@@ -43,7 +43,7 @@ void RunFound(CGame& game, CInstance* self, CInstance* other, const CFoundEvent&
 // by object in ascending order, each over its exact list. `want` may pass over instances. The
 // event is looked up once per object and again only when the events change meanwhile.
 template <class Want>
-void ListedPass(CGame& game, int32_t type, int32_t number, Want&& want) {
+void ListedPass(CGameCore& game, int32_t type, int32_t number, Want&& want) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   const std::vector<int32_t>& objs = game.run.events.Objects(type, number);
@@ -65,7 +65,7 @@ void ListedPass(CGame& game, int32_t type, int32_t number, Want&& want) {
   }
 }
 
-void ListedPass(CGame& game, int32_t type, int32_t number) {
+void ListedPass(CGameCore& game, int32_t type, int32_t number) {
   ListedPass(game, type, number, [](CInstance*) { return true; });
 }
 
@@ -83,7 +83,7 @@ CFoundEvent FindEvent(CObjectTable& objects, int32_t object, int32_t type, int32
   return {};
 }
 
-void BuildEventLists(CGame& game) {
+void BuildEventLists(CGameCore& game) {
   CEventLists& lists = game.run.events;
   CObjectTable& objects = game.resources.objects;
   // The outer lists keep their size, so a pass that holds one of them while events change
@@ -138,19 +138,20 @@ void BuildEventLists(CGame& game) {
   ++lists.generation;
 }
 
-void PerformEventForObject(CGame& game, CInstance* self, CInstance* other, int32_t object,
+void PerformEventForObject(CGameCore& game, CInstance* self, CInstance* other, int32_t object,
                            int32_t type, int32_t number) {
   if (game.run.Pending()) return;
   CFoundEvent found = FindEvent(game.resources.objects, object, type, number);
   if (found.event) RunFound(game, self, other, found, type, number);
 }
 
-void PerformEvent(CGame& game, CInstance* self, CInstance* other, int32_t type, int32_t number) {
+void PerformEvent(CGameCore& game, CInstance* self, CInstance* other, int32_t type,
+                  int32_t number) {
   if (game.run.Pending() || !self) return;
   PerformEventForObject(game, self, other, self->object_index, type, number);
 }
 
-void PerformEventForAll(CGame& game, int32_t type, int32_t number) {
+void PerformEventForAll(CGameCore& game, int32_t type, int32_t number) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   const int count = lists->ActiveCount();
@@ -160,7 +161,7 @@ void PerformEventForAll(CGame& game, int32_t type, int32_t number) {
   }
 }
 
-void RunTimeLineMoment(CGame& game, CInstance* self, CInstance* other, int32_t timeline,
+void RunTimeLineMoment(CGameCore& game, CInstance* self, CInstance* other, int32_t timeline,
                        int32_t moment) {
   if (game.run.Pending()) return;
   CTimeLine* tl = game.resources.time_lines.Get(timeline);
@@ -172,11 +173,11 @@ void RunTimeLineMoment(CGame& game, CInstance* self, CInstance* other, int32_t t
   RunActions(game, self, other, *event);
 }
 
-void StepPass(CGame& game, int32_t number) {
+void StepPass(CGameCore& game, int32_t number) {
   ListedPass(game, kEventStep, number);
 }
 
-void TimeLinePass(CGame& game) {
+void TimeLinePass(CGameCore& game) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   const int count = lists->ActiveCount();
@@ -194,7 +195,7 @@ void TimeLinePass(CGame& game) {
   }
 }
 
-void AlarmPass(CGame& game) {
+void AlarmPass(CGameCore& game) {
   for (int32_t a = 0; a < kAlarmCount; ++a) {
     // The countdown happens whether or not the event may run.
     ListedPass(game, kEventAlarm, a, [a](CInstance* inst) {
@@ -206,7 +207,7 @@ void AlarmPass(CGame& game) {
   }
 }
 
-void KeyboardPass(CGame& game) {
+void KeyboardPass(CGameCore& game) {
   const CInputState& in = game.input;
   bool any = false;
   for (int32_t k = 8; k <= 255; ++k) {
@@ -231,7 +232,7 @@ void KeyboardPass(CGame& game) {
   ListedPass(game, kEventKeyRelease, any ? 1 : 0);
 }
 
-void JoystickPass(CGame& game) {
+void JoystickPass(CGameCore& game) {
   // Skipped without any listed joystick event, so a game that ignores joysticks never opens one.
   bool wanted = false;
   for (int32_t n = 16; n <= 43 && !wanted; ++n)
@@ -250,7 +251,7 @@ void JoystickPass(CGame& game) {
   }
 }
 
-void MousePass(CGame& game) {
+void MousePass(CGameCore& game) {
   CRunState& run = game.run;
   run.mouse_previous_x = run.mouse_x;
   run.mouse_previous_y = run.mouse_y;
@@ -295,7 +296,7 @@ void MousePass(CGame& game) {
   if (in.WheelDown()) global(61);
 }
 
-void BoundaryPass(CGame& game) {
+void BoundaryPass(CGameCore& game) {
   CRoomState* state = game.run.current;
   if (!state) return;
   const CRoom& room = state->room;

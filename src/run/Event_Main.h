@@ -11,7 +11,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 class CEvent;
 class CInstance;
 class CObjectTable;
@@ -75,30 +75,30 @@ struct CEventLists {
     if (type < 0 || type >= kEventTypeCount || number < 0) return kNone;
     const auto& byType = objects[static_cast<size_t>(type)];
     return static_cast<size_t>(number) < byType.size() ? byType[static_cast<size_t>(number)]
-                                                        : kNone;
+                                                       : kNone;
   }
 };
 
-void BuildEventLists(CGame& game);
+void BuildEventLists(CGameCore& game);
 
 // Nothing happens while a request is pending. The event context is set for the event and put
 // back afterwards.
-void PerformEventForObject(CGame& game, CInstance* self, CInstance* other, int32_t object,
+void PerformEventForObject(CGameCore& game, CInstance* self, CInstance* other, int32_t object,
                            int32_t type, int32_t number);
-void PerformEvent(CGame& game, CInstance* self, CInstance* other, int32_t type, int32_t number);
+void PerformEvent(CGameCore& game, CInstance* self, CInstance* other, int32_t type, int32_t number);
 // For every active instance that is not marked, in list order, as self and other.
-void PerformEventForAll(CGame& game, int32_t type, int32_t number);
+void PerformEventForAll(CGameCore& game, int32_t type, int32_t number);
 // Runs moment `moment` of time line `timeline` for self.
-void RunTimeLineMoment(CGame& game, CInstance* self, CInstance* other, int32_t timeline,
+void RunTimeLineMoment(CGameCore& game, CInstance* self, CInstance* other, int32_t timeline,
                        int32_t moment);
 
 // The event passes of a step, in the order the main loop calls them.
-void StepPass(CGame& game, int32_t number);
-void TimeLinePass(CGame& game);
-void AlarmPass(CGame& game);
-void KeyboardPass(CGame& game);
-void JoystickPass(CGame& game);
-void MousePass(CGame& game);
-void BoundaryPass(CGame& game);
+void StepPass(CGameCore& game, int32_t number);
+void TimeLinePass(CGameCore& game);
+void AlarmPass(CGameCore& game);
+void KeyboardPass(CGameCore& game);
+void JoystickPass(CGameCore& game);
+void MousePass(CGameCore& game);
+void BoundaryPass(CGameCore& game);
 
 }  // namespace zorvex

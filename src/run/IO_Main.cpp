@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/Game.h"
 #include "run/Event_Main.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
@@ -112,7 +112,7 @@ void CInputState::SetKeyMap(int32_t key1, int32_t key2) {
   if (key1 >= 0 && key1 <= 255) key_map_[static_cast<size_t>(key1)] = key2;
 }
 
-void HandleInputMessage(CGame& game, const InputMessage& m) {
+void HandleInputMessage(CGameCore& game, const InputMessage& m) {
   CInputState& in = game.input;
   if (m.kind == InputKind::kMouseMove) {
     in.window_mouse_x = m.x;
@@ -175,21 +175,21 @@ void HandleInputMessage(CGame& game, const InputMessage& m) {
   }
 }
 
-void InstallInput(CGame& game) {
+void InstallInput(CGameCore& game) {
   game.loop.on_input = [&game](const InputMessage& m) { HandleInputMessage(game, m); };
   game.input.Clear();
   game.input.ResetKeyMap();
 }
 
-void ClearInput(CGame& game) {
+void ClearInput(CGameCore& game) {
   game.input.Clear();
 }
 
-void EndStepInput(CGame& game) {
+void EndStepInput(CGameCore& game) {
   game.input.EndStep();
 }
 
-CPoint MouseRoomPosition(const CGame& game) {
+CPoint MouseRoomPosition(const CGameCore& game) {
   const CWindowState& w = game.graphics.window;
   const CScreenRect c = w.Client();
   CPoint region = WindowToRegion(game.input.window_mouse_x, game.input.window_mouse_y, c.w, c.h,

@@ -13,7 +13,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 
 inline constexpr size_t kMaxKeyboardString = 1024;
 
@@ -98,13 +98,13 @@ class CInputState {
 
 // Connects the message loop's input to the game (the last preparation step): clears the
 // state and resets the key map.
-void InstallInput(CGame& game);
+void InstallInput(CGameCore& game);
 // One input message, as the window system or --input delivers it.
-void HandleInputMessage(CGame& game, const InputMessage& message);
+void HandleInputMessage(CGameCore& game, const InputMessage& message);
 // ClearInput and EndStepInput of the game.
-void ClearInput(CGame& game);
-void EndStepInput(CGame& game);
+void ClearInput(CGameCore& game);
+void EndStepInput(CGameCore& game);
 // The mouse in room coordinates, through the region and the views.
-CPoint MouseRoomPosition(const CGame& game);
+CPoint MouseRoomPosition(const CGameCore& game);
 
 }  // namespace zorvex

@@ -5,6 +5,7 @@
 
 #include "code/Code_Round.h"
 #include "resources/Resource_Tables.h"
+#include "run/Path_Follow.h"
 #include "runner/Support_Stream.h"
 
 namespace zorvex {
@@ -218,12 +219,12 @@ void CInstance::StartPath(int32_t path, double speed_along, int32_t endaction, b
   path_scale = 1;
   path_orientation = 0;
   path_endaction = endaction;
-  const CCurvePoint at = p->PointAt(path_position);
+  const CCurvePoint at = PathPointAt(*p, path_position);
   if (absolute) SetPosition(at.x, at.y);
   // The origin is where the path's first point lies: so a relative path puts its start point (or
   // its end point, when run backwards) on the instance, and an absolute one runs at its own
   // coordinates in both directions.
-  const CCurvePoint start = p->PointAt(0);
+  const CCurvePoint start = PathPointAt(*p, 0);
   path_origin_x = x - (at.x - start.x);
   path_origin_y = y - (at.y - start.y);
 }
@@ -233,10 +234,10 @@ bool CInstance::StepPath() {
   const CPath* p = res->paths.Get(path_index);
   if (!p || !(p->length > 0) || path_speed == 0) return false;
   const double c = CosDeg(path_orientation), s = SinDeg(path_orientation);
-  const double v = p->PointAt(path_position).speed;
+  const double v = PathPointAt(*p, path_position).speed;
   path_position += path_speed * (v / (100 * path_scale)) / p->length;
   bool ended = false;
-  const CCurvePoint start = p->PointAt(0);
+  const CCurvePoint start = PathPointAt(*p, 0);
   if (path_position >= 1 || path_position <= 0) {
     ended = true;
     switch (path_endaction) {
@@ -244,7 +245,7 @@ bool CInstance::StepPath() {
         path_position += path_position >= 0 ? -1 : 1;
         break;
       case 2: {
-        const CCurvePoint end = p->PointAt(1);
+        const CCurvePoint end = PathPointAt(*p, 1);
         const double dx = end.x - start.x, dy = end.y - start.y;
         const double m = (c * dx + s * dy) * path_scale;
         const double w = (c * dy - s * dx) * path_scale;
@@ -274,7 +275,7 @@ bool CInstance::StepPath() {
         break;
     }
   }
-  const CCurvePoint at = p->PointAt(path_position);
+  const CCurvePoint at = PathPointAt(*p, path_position);
   const double dx = at.x - start.x, dy = at.y - start.y;
   const double tx = (c * dx + s * dy) * path_scale + path_origin_x;
   const double ty = (c * dy - s * dx) * path_scale + path_origin_y;
@@ -372,8 +373,7 @@ void CInstance::WriteToStream(CStream& s) const {
   s.WriteBool(marked);
   s.WriteBool(deactivated);
   s.WriteInt(path_index);
-  for (double v :
-       {path_position, path_positionprevious, path_speed, path_scale, path_orientation})
+  for (double v : {path_position, path_positionprevious, path_speed, path_scale, path_orientation})
     s.WriteReal(v);
   s.WriteInt(path_endaction);
   s.WriteReal(path_origin_x);
@@ -388,15 +388,15 @@ void CInstance::WriteToStream(CStream& s) const {
 void CInstance::ReadFromStream(CStream& s) {
   id = s.ReadInt();
   sprite_index = s.ReadInt();
-  for (double* v : {&image_index, &image_speed, &image_xscale, &image_yscale, &image_angle,
-                    &image_alpha})
+  for (double* v :
+       {&image_index, &image_speed, &image_xscale, &image_yscale, &image_angle, &image_alpha})
     *v = s.ReadReal();
   image_blend = s.ReadInt();
   mask_index = s.ReadInt();
   depth = s.ReadReal();
   precise = s.ReadBool();
-  for (double* v : {&x, &y, &xstart, &ystart, &xprevious, &yprevious, &direction, &speed,
-                    &friction, &gravity_direction, &gravity, &hspeed, &vspeed})
+  for (double* v : {&x, &y, &xstart, &ystart, &xprevious, &yprevious, &direction, &speed, &friction,
+                    &gravity_direction, &gravity, &hspeed, &vspeed})
     *v = s.ReadReal();
   for (int32_t* v : {&bbox_left, &bbox_right, &bbox_top, &bbox_bottom})
     *v = s.ReadInt();

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "game/Game.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 #include "run/Run_Variables.h"
 
 namespace zorvex {
 
-void SetPendingRequest(CGame& game, int32_t request) {
+void SetPendingRequest(CGameCore& game, int32_t request) {
   if (game.run.request != kRequestAbort) game.run.request = request;
 }
 
-void RoomGoto(CGame& game, int32_t room) {
+void RoomGoto(CGameCore& game, int32_t room) {
   if (!game.resources.rooms.Exists(room)) {
     game.errors.ReportInContext(kUnexistingRoomMessage + std::to_string(room), true);
     game.run.request = kRequestAbort;
@@ -21,7 +21,7 @@ void RoomGoto(CGame& game, int32_t room) {
   SetPendingRequest(game, room);
 }
 
-void RoomGotoPrevious(CGame& game) {
+void RoomGotoPrevious(CGameCore& game) {
   const int32_t current = game.run.room_index;
   if (current == game.resources.room_order.FirstRoom()) {
     game.errors.ReportInContext(kMovingBeforeFirstRoomMessage, true);
@@ -31,7 +31,7 @@ void RoomGotoPrevious(CGame& game) {
   RoomGoto(game, game.resources.room_order.PreviousRoom(current));
 }
 
-void RoomGotoNext(CGame& game) {
+void RoomGotoNext(CGameCore& game) {
   const int32_t current = game.run.room_index;
   if (current == game.resources.room_order.LastRoom()) {
     game.errors.ReportInContext(kMovingAfterLastRoomMessage, true);
@@ -41,34 +41,34 @@ void RoomGotoNext(CGame& game) {
   RoomGoto(game, game.resources.room_order.NextRoom(current));
 }
 
-void RoomRestart(CGame& game) {
+void RoomRestart(CGameCore& game) {
   RoomGoto(game, game.run.room_index);
 }
 
-int32_t RoomPrevious(const CGame& game, int32_t room) {
+int32_t RoomPrevious(const CGameCore& game, int32_t room) {
   if (!game.resources.rooms.Exists(room)) return -1;
   return game.resources.room_order.PreviousRoom(room);
 }
 
-int32_t RoomNext(const CGame& game, int32_t room) {
+int32_t RoomNext(const CGameCore& game, int32_t room) {
   if (!game.resources.rooms.Exists(room)) return -1;
   return game.resources.room_order.NextRoom(room);
 }
 
-void GameEnd(CGame& game) {
+void GameEnd(CGameCore& game) {
   SetPendingRequest(game, kRequestEndGame);
 }
 
-void GameRestart(CGame& game) {
+void GameRestart(CGameCore& game) {
   SetPendingRequest(game, kRequestRestart);
 }
 
-void GameLoad(CGame& game, const std::string& file) {
+void GameLoad(CGameCore& game, const std::string& file) {
   game.run.load_file_name = file;
   SetPendingRequest(game, kRequestLoad);
 }
 
-CInstance* CreateInstance(CGame& game, double x, double y, int32_t object) {
+CInstance* CreateInstance(CGameCore& game, double x, double y, int32_t object) {
   if (!game.resources.objects.Exists(object)) {
     game.errors.ReportInContext(kCreateMissingObjectMessage + std::to_string(object), false);
     return nullptr;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "code/Code_Variable.h"
-#include "game/Game.h"
 #include "run/Collision_Index.h"
 #include "run/Event_Main.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
@@ -45,7 +45,7 @@ struct CChosenList {
   CInstance* instance = nullptr;  // for an id: the active instance with it, or null
 };
 
-CChosenList Choose(CGame& game, int32_t obj) {
+CChosenList Choose(CGameCore& game, int32_t obj) {
   CChosenList c;
   if (obj == kOwnerAll) return c;
   if (obj >= 100000) {
@@ -65,7 +65,7 @@ const std::vector<CInstance*>& ListOf(CInstanceLists& lists, const CChosenList& 
 // The first instance of the chosen list, in list order, that is not marked and passes `test`;
 // only instances whose boxes overlap `area` are looked at.
 template <class Test>
-CInstance* FirstIn(CGame& game, const CChosenList& c, const CRect& area, Test&& test) {
+CInstance* FirstIn(CGameCore& game, const CChosenList& c, const CRect& area, Test&& test) {
   CRoomState* room = game.run.current;
   if (!room) return nullptr;
   if (c.single)
@@ -92,7 +92,7 @@ auto Placed(CInstance& self, double x, double y, Search&& search) {
 
 // One colliding couple: solid ones go back to where the step started, both events run, and
 // solid ones take their step again and go back once more if they still meet.
-void HandleCouple(CGame& game, CInstance* a, CInstance* b) {
+void HandleCouple(CGameCore& game, CInstance* a, CInstance* b) {
   if (a->solid || b->solid) {
     a->MoveBack();
     b->MoveBack();
@@ -114,7 +114,7 @@ void HandleCouple(CGame& game, CInstance* a, CInstance* b) {
 
 }  // namespace
 
-void CollisionPass(CGame& game) {
+void CollisionPass(CGameCore& game) {
   CRoomState* room = game.run.current;
   if (!room) return;
   CInstanceLists& lists = room->instances;
@@ -146,7 +146,7 @@ void CollisionPass(CGame& game) {
   }
 }
 
-CInstance* FindCollision(CGame& game, ECollisionShape shape, double x1, double y1, double x2,
+CInstance* FindCollision(CGameCore& game, ECollisionShape shape, double x1, double y1, double x2,
                          double y2, int32_t obj, bool precise, const CInstance* notme) {
   if (shape == ECollisionShape::kPoint) {
     x2 = x1;
@@ -173,7 +173,7 @@ CInstance* FindCollision(CGame& game, ECollisionShape shape, double x1, double y
   });
 }
 
-CInstance* InstancePlace(CGame& game, CInstance& self, double x, double y, int32_t obj) {
+CInstance* InstancePlace(CGameCore& game, CInstance& self, double x, double y, int32_t obj) {
   const CChosenList c = Choose(game, obj);
   return Placed(self, x, y, [&] {
     return FirstIn(game, c, BoxOf(self),
@@ -181,7 +181,7 @@ CInstance* InstancePlace(CGame& game, CInstance& self, double x, double y, int32
   });
 }
 
-bool PlaceFree(CGame& game, CInstance& self, double x, double y, bool solid_only) {
+bool PlaceFree(CGameCore& game, CInstance& self, double x, double y, bool solid_only) {
   const CChosenList all = Choose(game, kOwnerAll);
   return Placed(self, x, y, [&] {
     return FirstIn(game, all, BoxOf(self), [&](const CInstance& i) {
@@ -190,7 +190,7 @@ bool PlaceFree(CGame& game, CInstance& self, double x, double y, bool solid_only
   });
 }
 
-CInstance* InstancePosition(CGame& game, double x, double y, int32_t obj) {
+CInstance* InstancePosition(CGameCore& game, double x, double y, int32_t obj) {
   CRect area;
   if (!SpanRect(x, y, x, y, area)) return nullptr;
   const CChosenList c = Choose(game, obj);
@@ -207,7 +207,8 @@ double DistanceToPoint(const CInstance& self, double x, double y) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-double DistanceToObject(CGame& game, const CInstance& self, const CInstance* other, int32_t obj) {
+double DistanceToObject(CGameCore& game, const CInstance& self, const CInstance* other,
+                        int32_t obj) {
   auto gap = [&self](const CInstance* o) {
     if (!o || o == &self || o->marked) return kNoDistance;
     double dx = 0, dy = 0;

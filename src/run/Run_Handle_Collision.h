@@ -7,7 +7,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 class CInstance;
 
 inline constexpr int32_t kNoInstance = -4;      // noone
@@ -16,7 +16,7 @@ inline constexpr double kNoDistance = 1000000;  // distance_to_object when nothi
 // For each collision pair (i, j) in order, for each live instance a of i's exact list and each b
 // of j's exact list (count taken on entry) that collide precisely: solid ones move back, both
 // collision events run, and solid ones step once more and move back again if they still meet.
-void CollisionPass(CGame& game);
+void CollisionPass(CGameCore& game);
 
 // The shapes of the collision_* functions.
 enum class ECollisionShape : uint8_t { kPoint, kRectangle, kEllipse, kLine };
@@ -24,19 +24,20 @@ enum class ECollisionShape : uint8_t { kPoint, kRectangle, kEllipse, kLine };
 // The first instance of the chosen list (obj: -3 all, >= 100000 an instance id, else an object
 // and its descendants) that is not marked, is not `notme` and meets the shape; null when none.
 // A point uses (x1, y1) only.
-CInstance* FindCollision(CGame& game, ECollisionShape shape, double x1, double y1, double x2,
+CInstance* FindCollision(CGameCore& game, ECollisionShape shape, double x1, double y1, double x2,
                          double y2, int32_t obj, bool precise, const CInstance* notme);
 // The first instance of the chosen list that self, placed at (x, y), collides with precisely.
-CInstance* InstancePlace(CGame& game, CInstance& self, double x, double y, int32_t obj);
+CInstance* InstancePlace(CGameCore& game, CInstance& self, double x, double y, int32_t obj);
 // Whether self, placed at (x, y), collides precisely with no instance (with no solid instance
 // when solid_only).
-bool PlaceFree(CGame& game, CInstance& self, double x, double y, bool solid_only);
+bool PlaceFree(CGameCore& game, CInstance& self, double x, double y, bool solid_only);
 // The first instance of the chosen list whose shape (precisely) contains the point.
-CInstance* InstancePosition(CGame& game, double x, double y, int32_t obj);
+CInstance* InstancePosition(CGameCore& game, double x, double y, int32_t obj);
 // Distance from self's box to the point; 0 inside.
 double DistanceToPoint(const CInstance& self, double x, double y);
 // The smallest distance from self's box to the boxes of the chosen instances (-2: `other`);
 // 1000000 when there are none.
-double DistanceToObject(CGame& game, const CInstance& self, const CInstance* other, int32_t obj);
+double DistanceToObject(CGameCore& game, const CInstance& self, const CInstance* other,
+                        int32_t obj);
 
 }  // namespace zorvex

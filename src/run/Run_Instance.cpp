@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/Game.h"
 #include "run/Event_Main.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
@@ -45,7 +45,8 @@ void ForEachLive(CInstanceLists& lists, int32_t obj, Visit&& visit) {
 }
 
 template <class Better>
-int32_t BestInstance(CGame& game, double x, double y, int32_t obj, double start, Better&& better) {
+int32_t BestInstance(CGameCore& game, double x, double y, int32_t obj, double start,
+                     Better&& better) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists || obj < kOwnerAll || obj == kOwnerSelf || obj == kOwnerOther ||
       obj >= kFirstInstanceId)
@@ -66,13 +67,13 @@ int32_t BestInstance(CGame& game, double x, double y, int32_t obj, double start,
 
 }  // namespace
 
-void DestroyInstance(CGame& game, CInstance* self) {
+void DestroyInstance(CGameCore& game, CInstance* self) {
   if (!self) return;
   PerformEvent(game, self, self, kEventDestroy, 0);
   self->marked = true;
 }
 
-CInstance* CopyInstance(CGame& game, CInstance* self, bool perform_event) {
+CInstance* CopyInstance(CGameCore& game, CInstance* self, bool perform_event) {
   CInstanceLists* lists = game.run.Instances();
   if (!self || !lists) return nullptr;
   CInstance* copy = lists->AddInstance(game.resources, self->object_index, self->x, self->y,
@@ -84,7 +85,7 @@ CInstance* CopyInstance(CGame& game, CInstance* self, bool perform_event) {
   return copy;
 }
 
-void ChangeInstance(CGame& game, CInstance* self, int32_t object, bool perform_events) {
+void ChangeInstance(CGameCore& game, CInstance* self, int32_t object, bool perform_events) {
   if (!game.resources.objects.Exists(object)) {
     game.errors.ReportInContext(kChangeMissingObjectMessage + std::to_string(object), false);
     return;
@@ -102,7 +103,7 @@ void ChangeInstance(CGame& game, CInstance* self, int32_t object, bool perform_e
   if (perform_events) PerformEvent(game, changed, changed, kEventCreate, 0);
 }
 
-void SetInstanceSprite(CGame& game, CInstance* self, int32_t sprite) {
+void SetInstanceSprite(CGameCore& game, CInstance* self, int32_t sprite) {
   if (!game.resources.sprites.Exists(sprite)) {
     game.errors.ReportInContext(kSetMissingSpriteMessage + std::to_string(sprite), false);
     return;
@@ -110,7 +111,7 @@ void SetInstanceSprite(CGame& game, CInstance* self, int32_t sprite) {
   if (self) self->SetSprite(sprite);
 }
 
-void DestroyAtPosition(CGame& game, double x, double y) {
+void DestroyAtPosition(CGameCore& game, double x, double y) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   const int count = lists->ActiveCount();
@@ -120,7 +121,7 @@ void DestroyAtPosition(CGame& game, double x, double y) {
   }
 }
 
-void ChangeAtPosition(CGame& game, double x, double y, int32_t object, bool perform_events) {
+void ChangeAtPosition(CGameCore& game, double x, double y, int32_t object, bool perform_events) {
   if (!game.resources.objects.Exists(object)) {
     game.errors.ReportInContext(kChangeMissingObjectMessage + std::to_string(object), false);
     return;
@@ -134,7 +135,7 @@ void ChangeAtPosition(CGame& game, double x, double y, int32_t object, bool perf
   }
 }
 
-CInstance* FindLiveInstance(CGame& game, int32_t id) {
+CInstance* FindLiveInstance(CGameCore& game, int32_t id) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return nullptr;
   const std::vector<CInstance*>& active = lists->ActiveList();
@@ -143,7 +144,7 @@ CInstance* FindLiveInstance(CGame& game, int32_t id) {
   return nullptr;
 }
 
-int32_t FindInstance(CGame& game, int32_t obj, int32_t n) {
+int32_t FindInstance(CGameCore& game, int32_t obj, int32_t n) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists || n < 0) return kOwnerNoone;
   if (obj >= kFirstInstanceId) return n == 0 && FindLiveInstance(game, obj) ? obj : kOwnerNoone;
@@ -158,11 +159,11 @@ int32_t FindInstance(CGame& game, int32_t obj, int32_t n) {
   return found;
 }
 
-bool InstanceExists(CGame& game, CInstance* self, CInstance* other, int32_t obj) {
+bool InstanceExists(CGameCore& game, CInstance* self, CInstance* other, int32_t obj) {
   return InstanceNumber(game, self, other, obj) > 0;
 }
 
-int32_t InstanceNumber(CGame& game, CInstance* self, CInstance* other, int32_t obj) {
+int32_t InstanceNumber(CGameCore& game, CInstance* self, CInstance* other, int32_t obj) {
   if (obj == kOwnerSelf) return Live(self) ? 1 : 0;
   if (obj == kOwnerOther) return Live(other) ? 1 : 0;
   if (obj >= kFirstInstanceId) return FindLiveInstance(game, obj) ? 1 : 0;
@@ -176,11 +177,11 @@ int32_t InstanceNumber(CGame& game, CInstance* self, CInstance* other, int32_t o
   return count;
 }
 
-int32_t NearestInstance(CGame& game, double x, double y, int32_t obj) {
+int32_t NearestInstance(CGameCore& game, double x, double y, int32_t obj) {
   return BestInstance(game, x, y, obj, 1e10, [](double d, double best) { return d < best; });
 }
 
-int32_t FurthestInstance(CGame& game, double x, double y, int32_t obj) {
+int32_t FurthestInstance(CGameCore& game, double x, double y, int32_t obj) {
   return BestInstance(game, x, y, obj, -1, [](double d, double best) { return d > best; });
 }
 
@@ -191,7 +192,7 @@ bool InstanceInRegion(const CInstance& inst, double left, double top, double wid
   return left <= inst.x && inst.x <= left + width && top <= inst.y && inst.y <= top + height;
 }
 
-void DeactivateAll(CGame& game, CInstance* self, bool not_me) {
+void DeactivateAll(CGameCore& game, CInstance* self, bool not_me) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   for (CInstance* inst : lists->ActiveList())
@@ -199,7 +200,7 @@ void DeactivateAll(CGame& game, CInstance* self, bool not_me) {
   lists->ApplyActivation();
 }
 
-void DeactivateObject(CGame& game, CInstance* self, CInstance* other, int32_t obj) {
+void DeactivateObject(CGameCore& game, CInstance* self, CInstance* other, int32_t obj) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   if (obj == kOwnerSelf) {
@@ -219,7 +220,7 @@ void DeactivateObject(CGame& game, CInstance* self, CInstance* other, int32_t ob
   lists->ApplyActivation();
 }
 
-void DeactivateRegion(CGame& game, CInstance* self, double left, double top, double width,
+void DeactivateRegion(CGameCore& game, CInstance* self, double left, double top, double width,
                       double height, bool inside, bool not_me) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
@@ -230,7 +231,7 @@ void DeactivateRegion(CGame& game, CInstance* self, double left, double top, dou
   lists->ApplyActivation();
 }
 
-void ActivateAll(CGame& game) {
+void ActivateAll(CGameCore& game) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   for (CInstance* inst : lists->InactiveList())
@@ -238,7 +239,7 @@ void ActivateAll(CGame& game) {
   lists->ApplyActivation();
 }
 
-void ActivateObject(CGame& game, CInstance* self, CInstance* other, int32_t obj) {
+void ActivateObject(CGameCore& game, CInstance* self, CInstance* other, int32_t obj) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;
   if (obj == kOwnerSelf) {
@@ -259,7 +260,7 @@ void ActivateObject(CGame& game, CInstance* self, CInstance* other, int32_t obj)
   lists->ApplyActivation();
 }
 
-void ActivateRegion(CGame& game, double left, double top, double width, double height,
+void ActivateRegion(CGameCore& game, double left, double top, double width, double height,
                     bool inside) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;

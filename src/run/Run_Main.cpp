@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "code/Code_Main.h"
-#include "game/Game.h"
 #include "run/Event_Name.h"
 #include "run/IO_Main.h"
+#include "run/Run_Game.h"
 #include "run/Run_Save.h"
 #include "run/Run_Variables.h"
 
@@ -20,7 +20,7 @@ constexpr char kCR = '\r';
 
 // Runs code with a temporary instance as self and other; false when it does not compile (the
 // compiler's message is in the language's error).
-bool CompileAndRun(CGame& game, const std::string& text, CInstance* self) {
+bool CompileAndRun(CGameCore& game, const std::string& text, CInstance* self) {
   CCode code(text, false);
   if (!code.Compile(game.language)) return false;
   RValue result;
@@ -28,7 +28,7 @@ bool CompileAndRun(CGame& game, const std::string& text, CInstance* self) {
   return true;
 }
 
-void ReportCompileError(CGame& game, const char* what, bool fatal) {
+void ReportCompileError(CGameCore& game, const char* what, bool fatal) {
   game.errors.ReportInContext(std::string(what) + kCR + game.language.error.message, fatal);
   ClearError(game.language);
 }
@@ -40,7 +40,7 @@ bool FileExists(const std::string& path) {
 
 // The room drawing of a step: the room drawing of the graphics when it is there; until then
 // the draw events of the visible instances run in depth order and nothing is presented.
-void DrawRoom(CGame& game) {
+void DrawRoom(CGameCore& game) {
   if (game.run.hooks.draw_room) {
     game.run.hooks.draw_room(game);
     return;
@@ -55,7 +55,7 @@ void DrawRoom(CGame& game) {
   }
 }
 
-void HandleFunctionKey(CGame& game) {
+void HandleFunctionKey(CGameCore& game) {
   CInputState& in = game.input;
   CRunHooks& hooks = game.run.hooks;
   const FunctionKeyAction action = FunctionKeyActionFor(game.settings, in.keyboard_lastkey);
@@ -89,7 +89,7 @@ void HandleFunctionKey(CGame& game) {
 
 // The turns of other subsystems at one point of the step, in the order they were added. Where
 // the step stops for a pending request after the point, the turns stop there too.
-void RunHooksAt(CGame& game, EStepPoint point) {
+void RunHooksAt(CGameCore& game, EStepPoint point) {
   const bool stops = point == EStepPoint::kAfterBoundary;
   for (StepHook hook : game.run.hooks.step[static_cast<size_t>(point)]) {
     if (stops && game.run.Pending()) return;
@@ -97,7 +97,7 @@ void RunHooksAt(CGame& game, EStepPoint point) {
   }
 }
 
-void WriteRequestedScreenshots(CGame& game, int64_t step) {
+void WriteRequestedScreenshots(CGameCore& game, int64_t step) {
   for (const ScreenshotRequest& r : game.options.screenshots) {
     if (r.step != step) continue;
     if (!SaveScreenshotPng(game.graphics, r.file))
@@ -108,7 +108,7 @@ void WriteRequestedScreenshots(CGame& game, int64_t step) {
 // Runs one step. A failure inside it (an exception from deep inside a built-in) abandons the
 // rest of the step; the guards of the interpreter and of event dispatch have put their state
 // back on the way out, and the step still counts.
-void RunGuardedStep(CGame& game) {
+void RunGuardedStep(CGameCore& game) {
   try {
     DeliverScriptedInput(game, game.run.steps + 1);
     RunStep(game);
@@ -117,7 +117,7 @@ void RunGuardedStep(CGame& game) {
   }
 }
 
-void MainLoop(CGame& game) {
+void MainLoop(CGameCore& game) {
   CRunState& run = game.run;
   CClock& clock = game.graphics.clock;
   game.errors.context = kOutsideAnyEvent;
@@ -174,12 +174,12 @@ void MainLoop(CGame& game) {
 
 }  // namespace
 
-void SetCurrentRoom(CGame& game, CRoomState* state) {
+void SetCurrentRoom(CGameCore& game, CRoomState* state) {
   game.run.current = state;
   game.language.world = state ? &state->instances : nullptr;
 }
 
-void FitRegionToCurrentRoom(CGame& game) {
+void FitRegionToCurrentRoom(CGameCore& game) {
   const CRoomState* state = game.run.current;
   if (!state) return;
   CScreenRect ports[kRoomViewCount];
@@ -190,7 +190,7 @@ void FitRegionToCurrentRoom(CGame& game) {
                                 state->room.height);
 }
 
-void DeliverScriptedInput(CGame& game, int64_t step) {
+void DeliverScriptedInput(CGameCore& game, int64_t step) {
   const std::vector<ScriptedInput>& input = game.options.input;
   size_t& next = game.run.next_input;
   if (next >= input.size() || input[next].step > step) return;
@@ -199,20 +199,20 @@ void DeliverScriptedInput(CGame& game, int64_t step) {
   game.loop.ProcessMessages();
 }
 
-bool DeliverNextScriptedInput(CGame& game) {
+bool DeliverNextScriptedInput(CGameCore& game) {
   const std::vector<ScriptedInput>& input = game.options.input;
   if (game.run.next_input >= input.size()) return false;
   DeliverScriptedInput(game, input[game.run.next_input].step);
   return true;
 }
 
-std::unique_ptr<CInstance> NewTemporaryInstance(CGame& game) {
+std::unique_ptr<CInstance> NewTemporaryInstance(CGameCore& game) {
   auto inst = std::make_unique<CInstance>();
   inst->Create(game.resources, 0, 0, 0, 0);
   return inst;
 }
 
-void RunLibraryInitCode(CGame& game) {
+void RunLibraryInitCode(CGameCore& game) {
   for (const std::string& text : game.resources.library_init.code) {
     if (text.empty()) continue;
     std::unique_ptr<CInstance> temp = NewTemporaryInstance(game);
@@ -221,7 +221,7 @@ void RunLibraryInitCode(CGame& game) {
   }
 }
 
-void InstallRuntime(CGame& game) {
+void InstallRuntime(CGameCore& game) {
   RegisterBuiltinVariables(game);
   CErrorReporter& errors = game.errors;
   errors.object_name = [&game](int32_t object) { return game.resources.objects.Name(object); };
@@ -237,13 +237,13 @@ void InstallRuntime(CGame& game) {
   if (game.options.has_seed) game.random.FixStartSeed(static_cast<uint32_t>(game.options.seed));
   if (game.options.fast) game.graphics.clock.SetSource(&game.run.fast_clock);
   // freeze_unfocused: a headless run has no desktop to take the focus away.
-  game.run.hooks.window_active = [](CGame& g) {
+  game.run.hooks.window_active = [](CGameCore& g) {
     return g.options.headless || g.window.HasInputFocus();
   };
   InstallSaveLoad(game);
 }
 
-void RunGame(CGame& game) {
+void RunGame(CGameCore& game) {
   if (!game.running) {
     game.running = true;
     StartGame(game);
@@ -254,17 +254,17 @@ void RunGame(CGame& game) {
   if (!game.running) EndGame(game);
 }
 
-void StopGame(CGame& game) {
+void StopGame(CGameCore& game) {
   if (game.run.paused) EndGame(game);
   game.running = false;
   game.run.paused = false;
 }
 
-void PauseGame(CGame& game) {
+void PauseGame(CGameCore& game) {
   game.run.paused = true;
 }
 
-void SingleStep(CGame& game) {
+void SingleStep(CGameCore& game) {
   if (!game.running || !game.run.paused) return;
   game.loop.ProcessMessages();
   RunStep(game);
@@ -277,7 +277,7 @@ void SingleStep(CGame& game) {
   game.loop.ProcessMessages();
 }
 
-void StartGame(CGame& game) {
+void StartGame(CGameCore& game) {
   CRunState& run = game.run;
   BuildEventLists(game);
   game.language.globals.Initialise();
@@ -299,7 +299,7 @@ void StartGame(CGame& game) {
   if (game.options.max_steps == 0 && run.request != kRequestAbort) run.request = kRequestEndGame;
 }
 
-void EndGame(CGame& game) {
+void EndGame(CGameCore& game) {
   CRunState& run = game.run;
   EndRoom(game, true);
   SetCurrentRoom(game, nullptr);
@@ -308,7 +308,7 @@ void EndGame(CGame& game) {
   if (!run.hooks.end_extensions || run.hooks.end_extensions(game)) game.window.SetCursor(0);
 }
 
-void EndRoom(CGame& game, bool game_end) {
+void EndRoom(CGameCore& game, bool game_end) {
   CRunState& run = game.run;
   if (run.hooks.prepare_transition) run.hooks.prepare_transition(game);
   CRoomState* state = run.current;
@@ -337,7 +337,7 @@ void EndRoom(CGame& game, bool game_end) {
   }
 }
 
-void StartRoom(CGame& game, int32_t index, bool game_start) {
+void StartRoom(CGameCore& game, int32_t index, bool game_start) {
   CRunState& run = game.run;
   run.request = kRequestNone;
   ClearInput(game);
@@ -405,7 +405,7 @@ void StartRoom(CGame& game, int32_t index, bool game_start) {
   }
 }
 
-bool HandleRequest(CGame& game) {
+bool HandleRequest(CGameCore& game) {
   CRunState& run = game.run;
   const int32_t r = run.request;
   switch (r) {
@@ -435,7 +435,7 @@ bool HandleRequest(CGame& game) {
   }
 }
 
-void RunStep(CGame& game) {
+void RunStep(CGameCore& game) {
   CRunState& run = game.run;
   CInputState& in = game.input;
   if (in.information_shown || in.splash_shown) return;
@@ -506,7 +506,7 @@ void RunStep(CGame& game) {
   EndStepInput(game);
 }
 
-std::string ComposeWindowCaption(const CGame& game) {
+std::string ComposeWindowCaption(const CGameCore& game) {
   const CRunState& run = game.run;
   std::string caption = run.current ? run.current->room.caption : std::string();
   if (run.show_score && (run.score_forced || run.score > 0))

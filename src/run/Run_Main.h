@@ -17,7 +17,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 class CObjectTable;
 struct CSavePart;
 
@@ -47,40 +47,40 @@ enum class EStepPoint : uint8_t {
   kStepDone,  // after the animation, before the step's input is cleared (the debugger window)
 };
 inline constexpr size_t kStepPointCount = 5;
-using StepHook = void (*)(CGame& game);
+using StepHook = void (*)(CGameCore& game);
 
 // What the main loop leaves to other subsystems. A hook that is not set is skipped.
 struct CRunHooks {
   // Draws the current room (room drawing sorts the active list by depth and runs the draw
   // events). Without it a step still runs the draw events of the visible instances, in depth
   // order, and presents nothing.
-  std::function<void(CGame&)> draw_room;
+  std::function<void(CGameCore&)> draw_room;
   // F1: shows the game information (the loop clears the input afterwards).
-  std::function<void(CGame&)> show_information;
+  std::function<void(CGameCore&)> show_information;
   // F4: switches between full screen and a window.
-  std::function<void(CGame&)> toggle_fullscreen;
+  std::function<void(CGameCore&)> toggle_fullscreen;
   // F5 / F6: saves the game to / loads it from the file; also used by load requests.
-  std::function<void(CGame&, const std::string& file)> save_game;
-  std::function<void(CGame&, const std::string& file)> load_game;
+  std::function<void(CGameCore&, const std::string& file)> save_game;
+  std::function<void(CGameCore&, const std::string& file)> load_game;
   // F9: writes the drawing region as a BMP file; false when that fails.
-  std::function<bool(CGame&, const std::string& file)> save_screenshot;
+  std::function<bool(CGameCore&, const std::string& file)> save_screenshot;
   // Room changes: the current screen is captured before the room ends, and shown as the
   // transition of `transition_kind` once the new room is drawn.
-  std::function<void(CGame&)> prepare_transition;
-  std::function<void(CGame&)> show_transition;
+  std::function<void(CGameCore&)> prepare_transition;
+  std::function<void(CGameCore&)> show_transition;
   // Whether the game window is the active window (freeze_unfocused); active without it.
-  std::function<bool(CGame&)> window_active;
+  std::function<bool(CGameCore&)> window_active;
   // The turns of other subsystems within a step, per point in the order they were added (the
   // game adds its modules' hooks in list order).
   std::array<std::vector<StepHook>, kStepPointCount> step;
   // The parts of saved games that other subsystems keep, in the order they are written.
   std::vector<const CSavePart*> save_parts;
   // Room start removes the particles of the effect systems.
-  std::function<void(CGame&)> clear_effects;
+  std::function<void(CGameCore&)> clear_effects;
   // The extension packages' initialisation (false: the game does not start) and final
   // functions (false: the cursor stays as it is).
-  std::function<bool(CGame&)> start_extensions;
-  std::function<bool(CGame&)> end_extensions;
+  std::function<bool(CGameCore&)> start_extensions;
+  std::function<bool(CGameCore&)> end_extensions;
 };
 
 // Time for --fast: the clock runs on, but every wait of the loop is added at once instead of
@@ -147,38 +147,38 @@ class CRunState {
 
 // Wires the runtime into the game: built-in variables, the language's view of the instances,
 // the error path's names and hooks, the start seed. Called once before the preparation steps.
-void InstallRuntime(CGame& game);
+void InstallRuntime(CGameCore& game);
 
 // RunGame starts the game unless it is running (paused) and runs the loop until it ends or
 // pauses; the other operations are its parts, also used by the debugger and by tests.
-void RunGame(CGame& game);
-void StopGame(CGame& game);
-void PauseGame(CGame& game);
-void SingleStep(CGame& game);
-void StartGame(CGame& game);
-void EndGame(CGame& game);
-void StartRoom(CGame& game, int32_t room, bool game_start);
-void EndRoom(CGame& game, bool game_end);
-void RunStep(CGame& game);
+void RunGame(CGameCore& game);
+void StopGame(CGameCore& game);
+void PauseGame(CGameCore& game);
+void SingleStep(CGameCore& game);
+void StartGame(CGameCore& game);
+void EndGame(CGameCore& game);
+void StartRoom(CGameCore& game, int32_t room, bool game_start);
+void EndRoom(CGameCore& game, bool game_end);
+void RunStep(CGameCore& game);
 // Carries out the pending request; false when the game is to end.
-bool HandleRequest(CGame& game);
+bool HandleRequest(CGameCore& game);
 // Delivers the --input lines of steps up to `step` that are still due.
-void DeliverScriptedInput(CGame& game, int64_t step);
+void DeliverScriptedInput(CGameCore& game, int64_t step);
 // Delivers the lines of the next step that has any at once (a wait for the player in a headless
 // run); false when none is left.
-bool DeliverNextScriptedInput(CGame& game);
+bool DeliverNextScriptedInput(CGameCore& game);
 
 // Makes the state the current room (the language's instances follow); null for none.
-void SetCurrentRoom(CGame& game, CRoomState* state);
+void SetCurrentRoom(CGameCore& game, CRoomState* state);
 // FitRegionToRoom with the current room's size and visible view ports.
-void FitRegionToCurrentRoom(CGame& game);
+void FitRegionToCurrentRoom(CGameCore& game);
 
 // A free-standing instance for code that has no instance (room creation code, library
 // initialisation code, constants): id 0, object 0, at (0, 0), in no list.
-std::unique_ptr<CInstance> NewTemporaryInstance(CGame& game);
+std::unique_ptr<CInstance> NewTemporaryInstance(CGameCore& game);
 // Runs each library's initialisation code with a temporary instance.
-void RunLibraryInitCode(CGame& game);
+void RunLibraryInitCode(CGameCore& game);
 // The window caption: the room caption with score, lives and health as the settings ask.
-std::string ComposeWindowCaption(const CGame& game);
+std::string ComposeWindowCaption(const CGameCore& game);
 
 }  // namespace zorvex

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "game/Game.h"
 #include "platform/Platform_Path.h"
+#include "run/Run_Game.h"
 #include "runner/Option_Main.h"
 #include "runner/Support_Stream.h"
 
@@ -108,7 +108,7 @@ int32_t ReadCount(CStream& s, size_t unit) {
   return n;
 }
 
-std::unique_ptr<CInstance> ReadInstance(CGame& game, CStream& s) {
+std::unique_ptr<CInstance> ReadInstance(CGameCore& game, CStream& s) {
   auto inst = std::make_unique<CInstance>();
   // A fresh instance takes the stored record; the object is found again by its index.
   inst->Create(game.resources, 0, -1, 0, 0);
@@ -117,7 +117,7 @@ std::unique_ptr<CInstance> ReadInstance(CGame& game, CStream& s) {
 }
 
 // Throws StreamReadError on anything a writer cannot have made.
-std::unique_ptr<CRoomState> ReadRoomState(CGame& game, CStream& s) {
+std::unique_ptr<CRoomState> ReadRoomState(CGameCore& game, CStream& s) {
   if (s.ReadInt() != kRoomStateVersion) throw StreamReadError("room record of another version");
   auto state = std::make_unique<CRoomState>(game.resources.objects);
   CRoom& r = state->room;
@@ -203,7 +203,7 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 
 // The parts after the last field, up to the end of the file. A part nobody keeps, a part stored
 // twice, an empty one and one whose reader leaves bytes over are not what our writer makes.
-bool ReadSavedParts(CGame& game, CStream& s, std::vector<std::unique_ptr<CSavedPart>>& out) {
+bool ReadSavedParts(CGameCore& game, CStream& s, std::vector<std::unique_ptr<CSavedPart>>& out) {
   const std::vector<const CSavePart*>& parts = game.run.hooks.save_parts;
   out.clear();
   out.resize(parts.size());
@@ -259,7 +259,7 @@ void WriteRoomState(const CRoomState& state, CStream& s) {
     WriteTile(t, s);
 }
 
-void WriteSavedGame(const CGame& game, CStream& s) {
+void WriteSavedGame(const CGameCore& game, CStream& s) {
   const CRunState& run = game.run;
   s.WriteInt(kSaveVersion);
   s.WriteInt(game.game_id);
@@ -288,7 +288,7 @@ void WriteSavedGame(const CGame& game, CStream& s) {
   }
 }
 
-SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out) {
+SaveReadResult ReadSavedGame(CGameCore& game, CStream& s, CSavedGame& out) {
   try {
     if (s.ReadInt() != kSaveVersion) return SaveReadResult::kOtherVersion;
     if (s.ReadInt() != game.game_id) return SaveReadResult::kOtherGame;
@@ -322,7 +322,7 @@ SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out) {
   return SaveReadResult::kOk;
 }
 
-void ApplySavedGame(CGame& game, CSavedGame&& saved) {
+void ApplySavedGame(CGameCore& game, CSavedGame&& saved) {
   CRunState& run = game.run;
   SetCurrentRoom(game, nullptr);
   run.carried.clear();
@@ -346,7 +346,7 @@ void ApplySavedGame(CGame& game, CSavedGame&& saved) {
   FitRegionToCurrentRoom(game);
 }
 
-void SaveGame(CGame& game, const std::string& file) {
+void SaveGame(CGameCore& game, const std::string& file) {
   if (game.resources.included_files.secure_mode && HasSeparator(file)) {
     game.errors.ReportInContext(kSecureSaveMessage + file, false);
     return;
@@ -357,7 +357,7 @@ void SaveGame(CGame& game, const std::string& file) {
     game.errors.ReportInContext(kSaveFailedMessage + file, false);
 }
 
-void LoadGame(CGame& game, const std::string& file) {
+void LoadGame(CGameCore& game, const std::string& file) {
   const std::string path = TranslatePath(file);
   if (!FileExists(path)) return;
   std::vector<uint8_t> bytes;
@@ -383,9 +383,9 @@ void LoadGame(CGame& game, const std::string& file) {
   }
 }
 
-void InstallSaveLoad(CGame& game) {
-  game.run.hooks.save_game = [](CGame& g, const std::string& file) { SaveGame(g, file); };
-  game.run.hooks.load_game = [](CGame& g, const std::string& file) { LoadGame(g, file); };
+void InstallSaveLoad(CGameCore& game) {
+  game.run.hooks.save_game = [](CGameCore& g, const std::string& file) { SaveGame(g, file); };
+  game.run.hooks.load_game = [](CGameCore& g, const std::string& file) { LoadGame(g, file); };
 }
 
 }  // namespace zorvex

@@ -12,7 +12,7 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 class CStream;
 
 inline constexpr int32_t kSaveVersion = 540;
@@ -26,14 +26,14 @@ inline constexpr const char* kLoadOtherVersionMessage =
 inline constexpr const char* kLoadOtherGameMessage = "This is a save file for a different game!";
 
 // game_save: the file is written at once. Errors are non-fatal and reported in context.
-void SaveGame(CGame& game, const std::string& file);
+void SaveGame(CGameCore& game, const std::string& file);
 // game_load's work, done by the main loop (or at once by F6): nothing when the file does not
 // exist; otherwise the whole file is read and checked before anything of the running game
 // changes, so a file that does not load leaves the game as it was.
-void LoadGame(CGame& game, const std::string& file);
+void LoadGame(CGameCore& game, const std::string& file);
 
 // The stored form, in memory.
-void WriteSavedGame(const CGame& game, CStream& s);
+void WriteSavedGame(const CGameCore& game, CStream& s);
 void WriteRoomState(const CRoomState& state, CStream& s);
 
 // What one subsystem's part held, read from a file and not yet put in place.
@@ -47,12 +47,12 @@ struct CSavedPart {
 struct CSavePart {
   const char* name;  // stored with the part; no two parts share one
   // Writes the part's fields; nothing when there is nothing to keep.
-  void (*write)(const CGame& game, CStream& s);
+  void (*write)(const CGameCore& game, CStream& s);
   // Reads a stored part (the stream holds exactly its bytes) without touching the running game;
   // null when it is damaged. A read past the end counts as damage too.
-  std::unique_ptr<CSavedPart> (*read)(CGame& game, CStream& s);
+  std::unique_ptr<CSavedPart> (*read)(CGameCore& game, CStream& s);
   // Puts what was read in place of the running state; null when the file has no such part.
-  void (*apply)(CGame& game, std::unique_ptr<CSavedPart> part);
+  void (*apply)(CGameCore& game, std::unique_ptr<CSavedPart> part);
 };
 
 // Everything a saved game holds, read into fresh objects.
@@ -79,13 +79,13 @@ enum class SaveReadResult { kOk, kOtherVersion, kOtherGame, kDamaged };
 // rest of the file cannot hold, a room record of another version, a current room without a
 // state, a part that nobody keeps, is stored twice or is not read to its end, bytes after the
 // end) is damage.
-SaveReadResult ReadSavedGame(CGame& game, CStream& s, CSavedGame& out);
+SaveReadResult ReadSavedGame(CGameCore& game, CStream& s, CSavedGame& out);
 // Puts a saved game in place of the running state (rooms, current room, game values, globals,
 // id counters, the other subsystems' parts) and fits the drawing region to the room. Runs no
 // event.
-void ApplySavedGame(CGame& game, CSavedGame&& saved);
+void ApplySavedGame(CGameCore& game, CSavedGame&& saved);
 
 // Wires F5, F6 and the load request to SaveGame and LoadGame.
-void InstallSaveLoad(CGame& game);
+void InstallSaveLoad(CGameCore& game);
 
 }  // namespace zorvex

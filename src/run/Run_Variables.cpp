@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "code/Code_Round.h"
-#include "functions/Function_Misc_Date.h"
-#include "game/Game.h"
 #include "run/IO_Main.h"
 #include "run/Run_Command.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
+#include "runner/Support_Date.h"
 
 namespace zorvex {
 
@@ -37,85 +37,85 @@ size_t IndexIn(int32_t index, int32_t n) {
 // --- Instance fields ---------------------------------------------------------------------
 
 template <double CInstanceState::*F>
-bool GetReal(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetReal(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(Inst(i)->*F);
   return true;
 }
 template <double CInstanceState::*F>
-bool SetReal(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetReal(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->*F = v.real;
   return true;
 }
 template <int32_t CInstanceState::*F>
-bool GetInt(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetInt(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(Inst(i)->*F);
   return true;
 }
 template <int32_t CInstanceState::*F>
-bool SetInt(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetInt(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->*F = AsInteger(v);
   return true;
 }
 template <bool CInstanceState::*F>
-bool GetBool(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetBool(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(Inst(i)->*F ? 1 : 0);
   return true;
 }
 template <bool CInstanceState::*F>
-bool SetBool(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetBool(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->*F = AsBoolean(v);
   return true;
 }
 // Fields written through an operation of the instance.
 template <void (CInstance::*M)(double)>
-bool SetThrough(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetThrough(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   (Inst(i)->*M)(v.real);
   return true;
 }
 template <void (CInstance::*M)(int32_t)>
-bool SetIntThrough(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetIntThrough(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   (Inst(i)->*M)(AsInteger(v));
   return true;
 }
 
-bool GetX(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetX(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(Inst(i)->x);
   return true;
 }
-bool SetX(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetX(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->SetPosition(v.real, Inst(i)->y);
   return true;
 }
-bool GetY(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetY(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(Inst(i)->y);
   return true;
 }
-bool SetY(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetY(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->SetPosition(Inst(i)->x, v.real);
   return true;
 }
-bool GetId(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetId(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(i->id);
   return true;
 }
-bool GetObjectIndex(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetObjectIndex(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(i->object_index);
   return true;
 }
-bool GetAlarm(CGame&, CInstanceCore* i, int32_t index, RValue& out) {
+bool GetAlarm(CCallHost&, CInstanceCore* i, int32_t index, RValue& out) {
   out.SetReal(Inst(i)->GetAlarm(static_cast<int32_t>(IndexIn(index, kAlarmCount))));
   return true;
 }
-bool SetAlarm(CGame&, CInstanceCore* i, int32_t index, const RValue& v) {
+bool SetAlarm(CCallHost&, CInstanceCore* i, int32_t index, const RValue& v) {
   Inst(i)->SetAlarm(static_cast<int32_t>(IndexIn(index, kAlarmCount)), AsInteger(v));
   return true;
 }
-bool GetImageSingle(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetImageSingle(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   const CInstance* inst = Inst(i);
   out.SetReal(inst->image_speed != 0 ? -1 : inst->image_index);
   return true;
 }
-bool SetImageSingle(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetImageSingle(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   CInstance* inst = Inst(i);
   if (v.real >= 0) {
     inst->image_index = v.real;
@@ -125,22 +125,22 @@ bool SetImageSingle(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
   }
   return true;
 }
-bool GetImageNumber(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetImageNumber(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   out.SetReal(Inst(i)->ImageCount());
   return true;
 }
 // Sprite measures times the scale; 0 without a sprite.
 template <int32_t CSprite::*F, double CInstanceState::*Scale>
-bool GetSpriteMeasure(CGame&, CInstanceCore* i, int32_t, RValue& out) {
+bool GetSpriteMeasure(CCallHost&, CInstanceCore* i, int32_t, RValue& out) {
   const CSprite* s = Inst(i)->Sprite();
   out.SetReal(s ? (s->*F) * (Inst(i)->*Scale) : 0.0);
   return true;
 }
-bool SetPathPosition(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetPathPosition(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->SetPathPosition(v.real);
   return true;
 }
-bool SetPathPositionPrevious(CGame&, CInstanceCore* i, int32_t, const RValue& v) {
+bool SetPathPositionPrevious(CCallHost&, CInstanceCore* i, int32_t, const RValue& v) {
   Inst(i)->SetPathPositionPrevious(v.real);
   return true;
 }
@@ -148,112 +148,134 @@ bool SetPathPositionPrevious(CGame&, CInstanceCore* i, int32_t, const RValue& v)
 // --- Arguments ---------------------------------------------------------------------------
 
 template <int N>
-bool GetArgument(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetArgument(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out = g.language.arguments[N];
   return true;
 }
 template <int N>
-bool SetArgument(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetArgument(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.language.WriteArgument(N, v);
   return true;
 }
-bool GetArgumentIndexed(CGame& g, CInstanceCore*, int32_t index, RValue& out) {
+bool GetArgumentIndexed(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
+  CGameCore& g = HostGame(host);
   out = g.language.arguments[IndexIn(index, kArgumentCount)];
   return true;
 }
-bool SetArgumentIndexed(CGame& g, CInstanceCore*, int32_t index, const RValue& v) {
+bool SetArgumentIndexed(CCallHost& host, CInstanceCore*, int32_t index, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.language.WriteArgument(IndexIn(index, kArgumentCount), v);
   return true;
 }
-bool GetArgumentRelative(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetArgumentRelative(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.argument_relative ? 1 : 0);
   return true;
 }
 
 // --- Game values -------------------------------------------------------------------------
 
-bool GetRoom(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetRoom(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.room_index);
   return true;
 }
-bool SetRoom(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetRoom(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   RoomGoto(g, AsInteger(v));
   return true;
 }
-bool GetRoomFirst(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetRoomFirst(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.resources.room_order.FirstRoom());
   return true;
 }
-bool GetRoomLast(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetRoomLast(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.resources.room_order.LastRoom());
   return true;
 }
 
 // Integer game values with a plain setter.
-#define ZORVEX_INT_VALUE(NAME, EXPR)                                    \
-  bool Get_##NAME(CGame& g, CInstanceCore*, int32_t, RValue& out) {     \
-    out.SetReal(EXPR);                                                  \
-    return true;                                                        \
-  }                                                                     \
-  bool Set_##NAME(CGame& g, CInstanceCore*, int32_t, const RValue& v) { \
-    EXPR = AsInteger(v);                                                \
-    return true;                                                        \
+#define ZORVEX_INT_VALUE(NAME, EXPR)                                           \
+  bool Get_##NAME(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {     \
+    CGameCore& g = HostGame(host);                                             \
+    out.SetReal(EXPR);                                                         \
+    return true;                                                               \
+  }                                                                            \
+  bool Set_##NAME(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) { \
+    CGameCore& g = HostGame(host);                                             \
+    EXPR = AsInteger(v);                                                       \
+    return true;                                                               \
   }
 ZORVEX_INT_VALUE(transition_kind, g.run.transition_kind)
 ZORVEX_INT_VALUE(score, g.run.score)
 ZORVEX_INT_VALUE(cursor_sprite, g.run.cursor_sprite)
 #undef ZORVEX_INT_VALUE
 
-bool GetTransitionSteps(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetTransitionSteps(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.transition_steps);
   return true;
 }
-bool SetTransitionSteps(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetTransitionSteps(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.run.transition_steps = std::max(1, AsInteger(v));
   return true;
 }
-bool GetLives(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetLives(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.lives);
   return true;
 }
-bool SetLives(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetLives(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   const int32_t old = g.run.lives;
   g.run.lives = AsInteger(v);
   if (old > 0 && g.run.lives <= 0) PerformEventForAll(g, kEventOther, kOtherNoMoreLives);
   return true;
 }
-bool GetHealth(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetHealth(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.health);
   return true;
 }
-bool SetHealth(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetHealth(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   const double old = g.run.health;
   g.run.health = v.real;
   if (old > 0 && g.run.health <= 0) PerformEventForAll(g, kEventOther, kOtherNoMoreHealth);
   return true;
 }
-bool GetGameId(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetGameId(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.game_id);
   return true;
 }
-bool GetWorkingDirectory(CGame&, CInstanceCore*, int32_t, RValue& out) {
+bool GetWorkingDirectory(CCallHost&, CInstanceCore*, int32_t, RValue& out) {
   std::error_code ec;
   out.SetString(std::filesystem::current_path(ec).string());
   return true;
 }
-bool GetTempDirectory(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetTempDirectory(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetString(g.temp.Path());
   return true;
 }
-bool GetProgramDirectory(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetProgramDirectory(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetString(ProgramDirectory(g));
   return true;
 }
-bool GetInstanceCount(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetInstanceCount(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.language.world ? g.language.world->ActiveCount() : 0);
   return true;
 }
-bool GetInstanceId(CGame& g, CInstanceCore*, int32_t index, RValue& out) {
+bool GetInstanceId(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
+  CGameCore& g = HostGame(host);
   CInstanceWorld* w = g.language.world;
   if (w && index >= 0 && index < w->ActiveCount())
     out.SetReal(w->Active(index)->id);
@@ -265,42 +287,49 @@ bool GetInstanceId(CGame& g, CInstanceCore*, int32_t index, RValue& out) {
 // --- The current room --------------------------------------------------------------------
 
 // Without a running room the room's values read as 0 (or empty) and writes change nothing.
-CRoom* Room(CGame& g) {
+CRoom* Room(CGameCore& g) {
   return g.run.current ? &g.run.current->room : nullptr;
 }
 
 template <int32_t CRoom::*F>
-bool GetRoomInt(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetRoomInt(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   const CRoom* r = Room(g);
   out.SetReal(r ? r->*F : 0);
   return true;
 }
 template <int32_t CRoom::*F>
-bool SetRoomInt(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetRoomInt(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   if (CRoom* r = Room(g)) r->*F = AsInteger(v);
   return true;
 }
 template <bool CRoom::*F>
-bool GetRoomBool(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetRoomBool(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   const CRoom* r = Room(g);
   out.SetReal(r && r->*F ? 1 : 0);
   return true;
 }
 template <bool CRoom::*F>
-bool SetRoomBool(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetRoomBool(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   if (CRoom* r = Room(g)) r->*F = AsBoolean(v);
   return true;
 }
-bool GetRoomCaption(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetRoomCaption(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   const CRoom* r = Room(g);
   out.SetString(r ? r->caption : std::string());
   return true;
 }
-bool SetRoomCaption(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetRoomCaption(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   if (CRoom* r = Room(g)) r->caption = v.str;
   return true;
 }
-bool SetRoomSpeed(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetRoomSpeed(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   const int32_t speed = AsInteger(v);
   if (speed <= 0) {
     g.errors.Deliver(kRoomSpeedMessage, false);
@@ -318,13 +347,15 @@ inline CView& RoomEntry(CRoom& r, int32_t index, CView*) {
   return r.views[IndexIn(index, kRoomViewCount)];
 }
 template <class S, class T, T S::*F>
-bool GetRoomEntry(CGame& g, CInstanceCore*, int32_t index, RValue& out) {
+bool GetRoomEntry(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
+  CGameCore& g = HostGame(host);
   CRoom* r = Room(g);
   out.SetReal(r ? static_cast<double>(RoomEntry(*r, index, static_cast<S*>(nullptr)).*F) : 0.0);
   return true;
 }
 template <class S, class T, T S::*F>
-bool SetRoomEntry(CGame& g, CInstanceCore*, int32_t index, const RValue& v) {
+bool SetRoomEntry(CCallHost& host, CInstanceCore*, int32_t index, const RValue& v) {
+  CGameCore& g = HostGame(host);
   CRoom* r = Room(g);
   if (!r) return true;
   T& field = RoomEntry(*r, index, static_cast<S*>(nullptr)).*F;
@@ -345,7 +376,8 @@ constexpr auto GetView = GetRoomEntry<CView, T, F>;
 template <class T, T CView::*F>
 constexpr auto SetView = SetRoomEntry<CView, T, F>;
 template <int32_t CBackground::*F>
-bool GetLayerBackgroundSize(CGame& g, CInstanceCore*, int32_t index, RValue& out) {
+bool GetLayerBackgroundSize(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
+  CGameCore& g = HostGame(host);
   const CRoom* r = Room(g);
   const CBackground* b =
       r ? g.resources.backgrounds.Get(r->backgrounds[IndexIn(index, kRoomLayerCount)].index)
@@ -353,46 +385,55 @@ bool GetLayerBackgroundSize(CGame& g, CInstanceCore*, int32_t index, RValue& out
   out.SetReal(b ? b->*F : 0);
   return true;
 }
-bool GetViewCurrent(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetViewCurrent(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.graphics.view_current);
   return true;
 }
 
 // --- Input -------------------------------------------------------------------------------
 
-bool GetMouseX(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetMouseX(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(static_cast<double>(MouseRoomPosition(g).x));
   return true;
 }
-bool GetMouseY(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetMouseY(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(static_cast<double>(MouseRoomPosition(g).y));
   return true;
 }
 // Integers stored only inside [Lo, Hi].
 template <int32_t CInputState::*F, int32_t Lo, int32_t Hi>
-bool GetInput(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetInput(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.input.*F);
   return true;
 }
 template <int32_t CInputState::*F, int32_t Lo, int32_t Hi>
-bool SetInput(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetInput(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   const int32_t n = AsInteger(v);
   if (n >= Lo && n <= Hi) g.input.*F = n;
   return true;
 }
-bool GetLastChar(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetLastChar(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetString(std::string(1, static_cast<char>(g.input.keyboard_lastchar)));
   return true;
 }
-bool SetLastChar(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetLastChar(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   if (!v.str.empty()) g.input.keyboard_lastchar = static_cast<uint8_t>(v.str[0]);
   return true;
 }
-bool GetKeyboardString(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetKeyboardString(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetString(g.input.keyboard_string);
   return true;
 }
-bool SetKeyboardString(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetKeyboardString(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.input.keyboard_string = v.str;
   return true;
 }
@@ -400,34 +441,40 @@ bool SetKeyboardString(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
 // --- Caption -----------------------------------------------------------------------------
 
 template <bool CRunState::*F>
-bool GetShow(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetShow(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.*F ? 1 : 0);
   return true;
 }
 template <bool CRunState::*F>
-bool SetShow(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetShow(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.run.*F = AsBoolean(v);
   if constexpr (F == &CRunState::show_score) g.run.score_forced = true;
   return true;
 }
 template <std::string CRunState::*F>
-bool GetCaption(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetCaption(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetString(g.run.*F);
   return true;
 }
 template <std::string CRunState::*F>
-bool SetCaption(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetCaption(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.run.*F = v.str;
   return true;
 }
 
 // --- Time --------------------------------------------------------------------------------
 
-bool GetFps(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetFps(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.run.fps);
   return true;
 }
-bool GetCurrentTime(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetCurrentTime(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   // Milliseconds of the monotonic clock; with --fast it includes the waits that were skipped.
   const int64_t us =
       g.options.fast ? g.run.fast_clock.MonotonicMicros() : CSystemTimeSource().MonotonicMicros();
@@ -435,7 +482,7 @@ bool GetCurrentTime(CGame& g, CInstanceCore*, int32_t, RValue& out) {
   return true;
 }
 template <int Part>
-bool GetDatePart(CGame&, CInstanceCore*, int32_t, RValue& out) {
+bool GetDatePart(CCallHost&, CInstanceCore*, int32_t, RValue& out) {
   CDateTimeParts p;
   DecodeDateTime(CurrentDateTime(), p);
   double v = 0;
@@ -469,27 +516,33 @@ bool GetDatePart(CGame&, CInstanceCore*, int32_t, RValue& out) {
 // --- Event context and errors ------------------------------------------------------------
 
 template <int32_t CEventContext::*F>
-bool GetContext(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetContext(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.errors.context.*F);
   return true;
 }
-bool GetSecureMode(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetSecureMode(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.resources.included_files.secure_mode ? 1 : 0);
   return true;
 }
-bool GetErrorOccurred(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetErrorOccurred(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetReal(g.errors.occurred ? 1 : 0);
   return true;
 }
-bool SetErrorOccurred(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetErrorOccurred(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.errors.occurred = IsTrue(v.real);
   return true;
 }
-bool GetErrorLast(CGame& g, CInstanceCore*, int32_t, RValue& out) {
+bool GetErrorLast(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  CGameCore& g = HostGame(host);
   out.SetString(g.errors.last_message);
   return true;
 }
-bool SetErrorLast(CGame& g, CInstanceCore*, int32_t, const RValue& v) {
+bool SetErrorLast(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  CGameCore& g = HostGame(host);
   g.errors.last_message = v.str;
   return true;
 }
@@ -657,7 +710,7 @@ const Variable kGameVariables[] = {
 
 }  // namespace
 
-void RegisterBuiltinVariables(CGame& game) {
+void RegisterBuiltinVariables(CGameCore& game) {
   CBuiltinVariableTable& t = game.language.builtins;
   if (t.Find("argument0") >= 0) return;
   RegisterArguments(t, std::make_integer_sequence<int, kArgumentCount>());
@@ -668,7 +721,7 @@ void RegisterBuiltinVariables(CGame& game) {
     t.Register(v.name, v.get, v.set);
 }
 
-std::string ProgramDirectory(const CGame& game) {
+std::string ProgramDirectory(const CGameCore& game) {
   std::error_code ec;
   std::filesystem::path p;
   if (!game.options.game_path.empty()) {

@@ -7,10 +7,10 @@
 
 namespace zorvex {
 
-class CGame;
+class CGameCore;
 
 // Registers every built-in variable once (a second call adds nothing).
-void RegisterBuiltinVariables(CGame& game);
+void RegisterBuiltinVariables(CGameCore& game);
 
 // The messages of the setters.
 inline constexpr const char* kUnexistingRoomMessage = "Unexisting room number: ";
@@ -18,6 +18,6 @@ inline constexpr const char* kRoomSpeedMessage = "Trying to set the room speed t
 
 // The directory the game was started from, without a trailing separator: the game file's
 // directory, or the runner's own when the game is inside the runner.
-std::string ProgramDirectory(const CGame& game);
+std::string ProgramDirectory(const CGameCore& game);
 
 }  // namespace zorvex

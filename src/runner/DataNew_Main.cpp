@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/Platform_Path.h"
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 namespace zorvex {
 

@@ -1,6 +1,6 @@
 // fonts/NAME.json: a system font, its size, style and character range, made into a glyph sheet
 // with the platform's font rendering.
-#include "platform/Platform_Font.h"
+#include "resources/Font_System.h"
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Readers.h"
 
@@ -26,7 +26,7 @@ bool ReadFont(CProject& project, const CProjectEntry& entry, CFont& font, std::s
   if (first > last)
     return f.Fail("last",
                   "the range ends before it begins (\"first\" is " + std::to_string(first) + ")");
-  if (!project.glyphs) project.glyphs = std::make_shared<CSystemFontRenderer>();
+  if (!project.glyphs) project.glyphs = std::make_shared<CSystemGlyphRenderer>();
   if (!project.glyphs->SelectFont(name, size, bold, italic))
     return f.Fail("font", "no system font can be found for \"" + name + "\"");
   font.FromSystemFont(*project.glyphs, name, size, bold, italic, first, last);

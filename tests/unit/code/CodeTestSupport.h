@@ -1,5 +1,6 @@
-// Test doubles for the language's views of the game: resources, scripts and extension
-// functions (CLanguageLookup) and the room's instance lists (CInstanceWorld).
+// Test doubles for the language's views of the game: the host that runs code (TestGame),
+// resources, scripts and extension functions (CLanguageLookup) and the room's instance lists
+// (CInstanceWorld).
 #pragma once
 
 #include <map>
@@ -8,12 +9,30 @@
 #include <utility>
 #include <vector>
 
+#include "code/Code_Error.h"
+#include "code/Code_Function.h"
+#include "code/Code_Host.h"
 #include "code/Code_Instance.h"
 #include "code/Code_Language.h"
 #include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
 
 namespace zorvex::testing {
+
+// The host the language runs under in these tests: a function table, an error path and the
+// language attached to them, as the running game holds them.
+class TestGame : public CCallHost {
+ public:
+  TestGame() { language.Attach(this, &functions, &errors); }
+  TestGame(const TestGame&) = delete;
+  TestGame& operator=(const TestGame&) = delete;
+  // Handlers and built-in variables of the tests get their host back.
+  static TestGame& Of(CCallHost& host) { return static_cast<TestGame&>(host); }
+
+  CFunctionTable functions;
+  CErrorReporter errors;
+  CLanguage language;
+};
 
 class TestLookup : public CLanguageLookup {
  public:
@@ -147,3 +166,7 @@ inline std::string CompileMessage(CLanguage& lang, const std::string& source,
 }
 
 }  // namespace zorvex::testing
+
+namespace zorvex {
+using testing::TestGame;
+}  // namespace zorvex

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "CodeTestSupport.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -32,7 +31,7 @@ TEST(Constants, TheBuiltinTableHas288DistinctNames) {
 }
 
 TEST(Constants, SpotValuesAcrossTheFamilies) {
-  CGame game;
+  TestGame game;
   const CLanguage& l = game.language;
   EXPECT_EQ(Constant(l, "self"), -1);
   EXPECT_EQ(Constant(l, "local"), -7);
@@ -72,7 +71,7 @@ TEST(Constants, SpotValuesAcrossTheFamilies) {
 }
 
 TEST(Constants, ResourceNamesComeFirstInKindOrderThenLatestDefinition) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   testing::TestLookup lookup;
   l.lookup = &lookup;

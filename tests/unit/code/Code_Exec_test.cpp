@@ -10,7 +10,6 @@
 
 #include "CodeTestSupport.h"
 #include "code/Script_Main.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -31,57 +30,58 @@ std::string Show(const RValue& v) {
 }
 
 // rec(x): records x and returns it.
-void Rec(CGame&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
+void Rec(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
   std::string s = argc > 0 ? Show(args[0]) : "";
   if (s.size() > 2 && s.front() == '\'') s = s.substr(1, s.size() - 2);
   g_log.push_back(s);
   if (argc > 0) result = args[0];
 }
 // sum(...): the sum of the real parts of its arguments.
-void Sum(CGame&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
+void Sum(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
   double s = 0;
   for (int i = 0; i < argc; ++i)
     s += args[i].real;
   result.SetReal(s);
 }
 // create(object): a new instance at the end of the active list; returns its id.
-void Create(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {
-  auto* w = static_cast<TestWorld*>(game.language.world);
+void Create(CCallHost& host, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {
+  auto* w = static_cast<TestWorld*>(TestGame::Of(host).language.world);
   int32_t id = 200000 + w->ActiveCount();
   w->Add(id, static_cast<int32_t>(args[0].real));
   result.SetReal(id);
 }
 // destroy(id): marks the instance.
-void Destroy(CGame& game, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue&) {
-  if (CInstanceCore* i = game.language.world->FindById(static_cast<int32_t>(args[0].real)))
+void Destroy(CCallHost& host, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue&) {
+  if (CInstanceCore* i =
+          TestGame::Of(host).language.world->FindById(static_cast<int32_t>(args[0].real)))
     i->marked = true;
 }
 
 // boom(): throws, as a failure deep inside a built-in would.
-void Boom(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
+void Boom(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
   throw std::runtime_error("boom");
 }
 
-bool GetId(CGame&, CInstanceCore* inst, int32_t, RValue& out) {
+bool GetId(CCallHost&, CInstanceCore* inst, int32_t, RValue& out) {
   out.SetReal(inst->id);
   return true;
 }
-bool GetInstanceCount(CGame& game, CInstanceCore*, int32_t, RValue& out) {
-  out.SetReal(game.language.world->ActiveCount());
+bool GetInstanceCount(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  out.SetReal(TestGame::Of(host).language.world->ActiveCount());
   return true;
 }
 template <int I>
-bool GetArgument(CGame& game, CInstanceCore*, int32_t, RValue& out) {
-  out = game.language.arguments[I];
+bool GetArgument(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  out = TestGame::Of(host).language.arguments[I];
   return true;
 }
 template <int I>
-bool SetArgument(CGame& game, CInstanceCore*, int32_t, const RValue& v) {
-  game.language.WriteArgument(I, v);
+bool SetArgument(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  TestGame::Of(host).language.WriteArgument(I, v);
   return true;
 }
-bool GetArgumentIndexed(CGame& game, CInstanceCore*, int32_t index, RValue& out) {
-  out = game.language.arguments[index >= 0 && index < 16 ? index : 0];
+bool GetArgumentIndexed(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
+  out = TestGame::Of(host).language.arguments[index >= 0 && index < 16 ? index : 0];
   return true;
 }
 
@@ -165,7 +165,7 @@ class Interpreter : public ::testing::Test {
     return s;
   }
 
-  CGame game;
+  TestGame game;
   CLanguage& lang = game.language;
   CFunctionTable table;
   TestLookup lookup;

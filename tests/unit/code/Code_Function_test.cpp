@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CodeTestSupport.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
 
-void Nothing(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
+void Nothing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
 
 TEST(FunctionIds, ScriptsHideExtensionsWhichHideBuiltins) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   CFunctionTable table;
   l.functions = &table;
@@ -37,7 +36,7 @@ TEST(FunctionIds, ScriptsHideExtensionsWhichHideBuiltins) {
 }
 
 TEST(FunctionIds, ArgumentCountsOfIds) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   CFunctionTable table;
   l.functions = &table;

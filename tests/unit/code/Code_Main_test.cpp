@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CodeTestSupport.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -18,7 +17,7 @@ TEST(CompiledCode, SourceTextComesBackExactly) {
 }
 
 TEST(CompiledCode, SecondCompileIsAnInternalError) {
-  CGame game;
+  TestGame game;
   CCode c("x = 1", false);
   ASSERT_TRUE(c.Compile(game.language));
   EXPECT_FALSE(c.Compile(game.language));
@@ -31,7 +30,7 @@ TEST(CompiledCode, SecondCompileIsAnInternalError) {
 }
 
 TEST(CompiledCode, OnlyTheFirstErrorIsKept) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   CCode c("x = )", false);
   EXPECT_FALSE(c.Compile(l));
@@ -45,7 +44,7 @@ TEST(CompiledCode, OnlyTheFirstErrorIsKept) {
 }
 
 TEST(CompiledCode, RecordedPositionsAreClampedToTheText) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   CCode empty("", false);
   RecordError(l, empty, 5, "M.");

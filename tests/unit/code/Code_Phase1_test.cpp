@@ -4,7 +4,6 @@
 
 #include "CodeTestSupport.h"
 #include "code/Code_Tree.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -18,7 +17,7 @@ struct Lexed {
 };
 
 Lexed Lex(const std::string& source) {
-  CGame game;
+  TestGame game;
   CCode code(source, false);
   std::string padded = source + "   ";
   RTokenList1 tokens;

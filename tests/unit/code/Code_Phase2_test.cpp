@@ -4,7 +4,6 @@
 
 #include "CodeTestSupport.h"
 #include "TreeDump.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -31,14 +30,14 @@ TEST(Resolution, NumberValuesDigitByDigit) {
 
 class ResolutionTest : public ::testing::Test {
  protected:
-  static void Nothing(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
+  static void Nothing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
   void SetUp() override {
     lang.functions = &table;
     lang.lookup = &lookup;
     table.Register("f", Nothing, -1);
     lookup.resources[ResourceKind::kSprite] = {"spr"};
   }
-  CGame game;
+  TestGame game;
   CLanguage& lang = game.language;
   CFunctionTable table;
   testing::TestLookup lookup;

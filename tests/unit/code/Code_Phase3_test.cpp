@@ -4,7 +4,6 @@
 
 #include "CodeTestSupport.h"
 #include "TreeDump.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -13,13 +12,13 @@ using testing::CompileMessage;
 using testing::ExpressionError;
 using testing::ProgramError;
 
-bool GetNothing(CGame&, CInstanceCore*, int32_t, RValue&) {
+bool GetNothing(CCallHost&, CInstanceCore*, int32_t, RValue&) {
   return true;
 }
 
 class ParserTest : public ::testing::Test {
  protected:
-  static void Nothing(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
+  static void Nothing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
   void SetUp() override {
     lang.functions = &table;
     table.Register("f", Nothing, -1);
@@ -34,7 +33,7 @@ class ParserTest : public ::testing::Test {
   std::string At(const std::string& s, int column, const std::string& m) {
     return ProgramError(1, s, column, m);
   }
-  CGame game;
+  TestGame game;
   CLanguage& lang = game.language;
   CFunctionTable table;
 };

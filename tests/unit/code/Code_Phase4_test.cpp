@@ -4,7 +4,6 @@
 
 #include "CodeTestSupport.h"
 #include "TreeDump.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -13,7 +12,7 @@ using testing::ProgramError;
 
 class FoldTest : public ::testing::Test {
  protected:
-  static void Nothing(CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
+  static void Nothing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {}
   void SetUp() override {
     lang.functions = &table;
     table.Register("f", Nothing, -1);
@@ -24,7 +23,7 @@ class FoldTest : public ::testing::Test {
     if (!code.Compile(lang)) return lang.error.message;
     return testing::Dump(lang, code.Root());
   }
-  CGame game;
+  TestGame game;
   CLanguage& lang = game.language;
   CFunctionTable table;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CodeTestSupport.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
@@ -15,21 +14,21 @@ struct Probe : CInstanceCore {
   double speed = 0;
 };
 
-bool GetSpeed(CGame&, CInstanceCore* inst, int32_t, RValue& out) {
+bool GetSpeed(CCallHost&, CInstanceCore* inst, int32_t, RValue& out) {
   out.SetReal(static_cast<Probe*>(inst)->speed);
   return true;
 }
-bool SetSpeed(CGame&, CInstanceCore* inst, int32_t, const RValue& v) {
+bool SetSpeed(CCallHost&, CInstanceCore* inst, int32_t, const RValue& v) {
   static_cast<Probe*>(inst)->speed = v.real;
   return true;
 }
-bool GetIndex(CGame&, CInstanceCore*, int32_t index, RValue& out) {
+bool GetIndex(CCallHost&, CInstanceCore*, int32_t index, RValue& out) {
   out.SetReal(index);
   return true;
 }
 
 TEST(VariableNames, IdsFollowFirstAppearanceAndBuiltinsComeFirst) {
-  CGame game;
+  TestGame game;
   CLanguage& lang = game.language;
   int32_t speed = lang.builtins.Register("speed", GetSpeed, SetSpeed);
   EXPECT_EQ(speed, 0);
@@ -46,7 +45,7 @@ TEST(VariableNames, IdsFollowFirstAppearanceAndBuiltinsComeFirst) {
 }
 
 TEST(BuiltinVariables, TableHoldsFiveHundredEntriesAndCutsLongNames) {
-  CGame game;
+  TestGame game;
   std::string shown;
   game.language.show_message = [&](const std::string& m) { shown = m; };
   CBuiltinVariableTable& t = game.language.builtins;
@@ -91,7 +90,7 @@ class VariableAccess : public ::testing::Test {
     return v.real;
   }
 
-  CGame game;
+  TestGame game;
   CLanguage& lang = game.language;
   TestWorld world;
   Probe *a, *b, *c;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "CodeTestSupport.h"
-#include "game/Game.h"
 
 namespace zorvex {
 namespace {
 
 TEST(ScriptTable, FindAndNameThroughTheLookup) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   EXPECT_EQ(FindScript(l, "s"), -1);
   EXPECT_EQ(ScriptName(l, 0), "<undefined>");
@@ -26,7 +25,7 @@ TEST(ScriptTable, FindAndNameThroughTheLookup) {
 }
 
 TEST(ScriptTable, CompileScriptsStopsAtTheFirstFailureWithAFatalError) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   std::string delivered;
   game.errors.settings.show_errors = false;
@@ -48,7 +47,7 @@ TEST(ScriptTable, CompileScriptsStopsAtTheFirstFailureWithAFatalError) {
 }
 
 TEST(ScriptTable, ScriptsMayCallEachOtherWhateverTheirOrder) {
-  CGame game;
+  TestGame game;
   CLanguage& l = game.language;
   testing::TestLookup lookup;
   l.lookup = &lookup;

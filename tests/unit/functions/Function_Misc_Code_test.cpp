@@ -28,16 +28,16 @@ namespace fs = std::filesystem;
 using testing::FunctionCaller;
 
 template <int N>
-bool GetArgument(CGame& game, CInstanceCore*, int32_t, RValue& out) {
-  out = game.language.arguments[N];
+bool GetArgument(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  out = HostGame(host).language.arguments[N];
   return true;
 }
 template <int N>
-bool SetArgument(CGame& game, CInstanceCore*, int32_t, const RValue& v) {
-  game.language.arguments[N] = v;
+bool SetArgument(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  HostGame(host).language.arguments[N] = v;
   return true;
 }
-bool GetSpeed(CGame&, CInstanceCore*, int32_t, RValue& out) {
+bool GetSpeed(CCallHost&, CInstanceCore*, int32_t, RValue& out) {
   out.SetReal(2.5);
   return true;
 }

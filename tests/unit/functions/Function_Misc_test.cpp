@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Function_Test_Call.h"
-#include "functions/Function_Misc_Date.h"
+#include "runner/Support_Date.h"
 
 namespace zorvex {
 namespace {

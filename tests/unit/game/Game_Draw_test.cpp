@@ -85,7 +85,7 @@ TEST(FollowPoint, SpeedLimits) {
 class RoomDrawing : public testing::RunGameTest {
  protected:
   RoomDrawing() {
-    game.run.hooks.draw_room = [](CGame& g) { RedrawScreen(g); };
+    game.run.hooks.draw_room = [](CGameCore& g) { RedrawScreen(TopGame(g)); };
   }
   // An object whose draw event records its name and the view being drawn.
   int32_t Drawer(const std::string& name, double depth) {

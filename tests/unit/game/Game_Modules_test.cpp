@@ -81,12 +81,12 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
 // Probe modules: each step records its name; the step named by g_failing fails.
 std::string g_failing;
 template <const char* kName>
-bool Probe(CGame&) {
+bool Probe(CGameCore&) {
   RecordedCalls().push_back(kName);
   return g_failing != kName;
 }
 template <const char* kName>
-void ProbeDown(CGame&) {
+void ProbeDown(CGameCore&) {
   RecordedCalls().push_back(kName);
 }
 template <const char* kName>
@@ -170,7 +170,7 @@ TEST(GameModules, StepsRunInTheFixedOrderWhereverTheModuleIsListed) {
 
 // A module taking its turn at every point of the step.
 template <EStepPoint kPoint>
-void Turn(CGame&) {
+void Turn(CGameCore&) {
   static constexpr const char* kNames[] = {"after boundary", "after end step", "before draw",
                                            "after draw", "step done"};
   RecordedCalls().push_back(kNames[static_cast<size_t>(kPoint)]);

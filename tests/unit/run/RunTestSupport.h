@@ -28,7 +28,7 @@ inline std::string ValueText(const RValue& v) {
   return v.IsString() ? v.str : RealToString(v.real);
 }
 
-inline void Rec(CGame&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue&) {
+inline void Rec(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue&) {
   std::string s;
   for (int i = 0; i < argc; ++i)
     s += (i ? " " : "") + ValueText(args[i]);

@@ -178,9 +178,9 @@ TEST_F(MainLoopTest, FunctionKeysCallTheirHooks) {
   game.game_id = 42;
   std::string saved, loaded;
   int fullscreen = 0;
-  game.run.hooks.save_game = [&](CGame&, const std::string& f) { saved = f; };
-  game.run.hooks.load_game = [&](CGame&, const std::string& f) { loaded = f; };
-  game.run.hooks.toggle_fullscreen = [&](CGame&) { ++fullscreen; };
+  game.run.hooks.save_game = [&](CGameCore&, const std::string& f) { saved = f; };
+  game.run.hooks.load_game = [&](CGameCore&, const std::string& f) { loaded = f; };
+  game.run.hooks.toggle_fullscreen = [&](CGameCore&) { ++fullscreen; };
   Start();
   for (int32_t key : {116, 117, 115}) {
     game.input.KeyDown(key);
@@ -201,7 +201,7 @@ TEST_F(MainLoopTest, FrozenWhileTheWindowIsNotActive) {
   Code(a, kEventStep, 0, "rec('step')");
   AddRoom("r", {{a}});
   bool active = false;
-  game.run.hooks.window_active = [&](CGame&) { return active; };
+  game.run.hooks.window_active = [&](CGameCore&) { return active; };
   Start();
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"step"}));
@@ -249,7 +249,7 @@ TEST_F(MainLoopTest, RunGameEndsAfterMaxStepsWithScriptedInput) {
 TEST_F(MainLoopTest, AFailedStepCountsAndWaits) {
   game.functions.Register(
       "boom",
-      [](CGame&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
+      [](CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
         throw std::runtime_error("boom");
       },
       0);

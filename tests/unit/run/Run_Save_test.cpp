@@ -396,16 +396,16 @@ struct CKept : CSavedPart {
 };
 constexpr CSavePart kKeptPart = {
     "kept",
-    [](const CGame&, CStream& s) {
+    [](const CGameCore&, CStream& s) {
       if (g_kept != 0) s.WriteInt(g_kept);
     },
-    [](CGame&, CStream& s) -> std::unique_ptr<CSavedPart> {
+    [](CGameCore&, CStream& s) -> std::unique_ptr<CSavedPart> {
       auto part = std::make_unique<CKept>();
       part->value = s.ReadInt();
       if (part->value == 0) return nullptr;  // never written
       return part;
     },
-    [](CGame&, std::unique_ptr<CSavedPart> part) {
+    [](CGameCore&, std::unique_ptr<CSavedPart> part) {
       g_applied = part ? static_cast<CKept&>(*part).value : -1;
     },
 };

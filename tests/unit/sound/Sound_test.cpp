@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "../resources/Resource_Test_Util.h"
-#include "sound/Sound_Main.h"
+#include "sound/Sound_File.h"
 
 namespace zorvex {
 namespace {
@@ -61,7 +61,7 @@ TEST(SoundFiles, DataGoesToAFreshTemporaryFileAndIsDropped) {
   t.temp_directory = dir.Path();
   t.Append(std::make_unique<CSound>(Sample()), "snd");
   std::ofstream(dir.File("a0.mid")) << "taken";
-  ASSERT_TRUE(t.WriteTempFile(0));
+  ASSERT_TRUE(WriteSoundTempFile(t, 0));
   const CSound& s = *t.Get(0);
   EXPECT_EQ(s.temp_file, dir.File("a1.mid"));
   EXPECT_FALSE(s.has_data);
@@ -70,17 +70,17 @@ TEST(SoundFiles, DataGoesToAFreshTemporaryFileAndIsDropped) {
   std::ifstream in(s.temp_file, std::ios::binary);
   written.assign(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ(written, Sample().data);
-  EXPECT_FALSE(t.WriteTempFile(0));  // nothing left to write
-  EXPECT_FALSE(t.WriteTempFile(5));
+  EXPECT_FALSE(WriteSoundTempFile(t, 0));  // nothing left to write
+  EXPECT_FALSE(WriteSoundTempFile(t, 5));
 }
 
 TEST(SoundFiles, FileTypesThatLeadOutOfTheTemporaryDirectoryAreNotUsed) {
   CSound s;
   s.file_type = ".wav";
-  EXPECT_EQ(s.TempFileSuffix(), ".wav");
+  EXPECT_EQ(SoundTempFileSuffix(s), ".wav");
   for (const char* bad : {"/../../x", "\\..\\x", "..", "a/b"}) {
     s.file_type = bad;
-    EXPECT_EQ(s.TempFileSuffix(), "") << bad;
+    EXPECT_EQ(SoundTempFileSuffix(s), "") << bad;
   }
 }
 
@@ -88,9 +88,10 @@ TEST(SoundFiles, AddAndReplaceFromFiles) {
   testing::TempDir dir;
   std::ofstream(dir.File("Boom.WAV"), std::ios::binary) << "RIFF";
   CSoundTable t;
-  EXPECT_EQ(t.AddFromFile(dir.File("missing.wav"), 0, true), -1);
+  EXPECT_EQ(AddSoundFromFile(t, dir.File("missing.wav"), 0, true), -1);
   EXPECT_EQ(t.Count(), 0);
-  ASSERT_EQ(t.AddFromFile(dir.File("boom.wav"), 2, false), 0);  // found without regard to case
+  ASSERT_EQ(AddSoundFromFile(t, dir.File("boom.wav"), 2, false),
+            0);  // found without regard to case
   const CSound& s = *t.Get(0);
   EXPECT_EQ(t.Name(0), "__newsound0");
   EXPECT_EQ(s.file_type, ".WAV");
@@ -98,9 +99,9 @@ TEST(SoundFiles, AddAndReplaceFromFiles) {
   EXPECT_EQ(s.kind, 2);
   EXPECT_FALSE(s.preload);
   EXPECT_EQ(s.data, (std::vector<uint8_t>{'R', 'I', 'F', 'F'}));
-  EXPECT_FALSE(t.ReplaceFromFile(0, dir.File("missing.wav"), 1, true));
+  EXPECT_FALSE(ReplaceSoundFromFile(t, 0, dir.File("missing.wav"), 1, true));
   EXPECT_EQ(t.Get(0)->kind, 2);  // a failed replacement changes nothing
-  EXPECT_FALSE(t.ReplaceFromFile(3, dir.File("Boom.WAV"), 1, true));
+  EXPECT_FALSE(ReplaceSoundFromFile(t, 3, dir.File("Boom.WAV"), 1, true));
 }
 
 }  // namespace

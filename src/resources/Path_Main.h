@@ -1,8 +1,8 @@
 // The list of paths by index, as read from the path section.
 #pragma once
 
+#include "resources/Path_Class.h"
 #include "resources/Resource_Table.h"
-#include "run/Path_Class.h"
 
 namespace zorvex {
 

@@ -1,5 +1,6 @@
 // A path: defining points with speeds, laid out as straight segments or a smoothed curve,
-// possibly closed, and the derived curve that instances actually follow.
+// possibly closed, and the derived curve that instances actually follow (following it is the
+// runtime's business, run/Path_Follow.h).
 #pragma once
 
 #include <cstdint>
@@ -43,9 +44,6 @@ class CPath {
   bool ReadFrom(CStream& s);
   void WriteTo(CStream& s) const;
   void Recompute();
-  // The point, with its speed in percent, at relative position p (clamped to 0..1) along the
-  // curve; (0, 0, 100) without a curve.
-  CCurvePoint PointAt(double p) const;
 
   bool operator==(const CPath&) const = default;
 };

@@ -1,4 +1,4 @@
-#include "resources/Resource_Read.h"
+#include "runner/Support_Read.h"
 
 #include <zlib.h>
 

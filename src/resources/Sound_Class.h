@@ -1,5 +1,6 @@
 // A sound resource: the image of a sound file (wave, MIDI, MP3, ...) with its kind, effects,
-// volume, pan and preload flag. Playback lives elsewhere; this is the data and its files.
+// volume, pan and preload flag. Playback and the sound's files are the sound system's
+// (sound/Sound_File.h); this is the stored record.
 #pragma once
 
 #include <cstdint>
@@ -32,17 +33,6 @@ class CSound {
   // Clear, then the stored record; false on a wrong version.
   bool ReadFrom(CStream& s);
   void WriteTo(CStream& s) const;
-
-  // The suffix of the sound's temporary file: its file type, unless that could lead out of the
-  // temporary directory.
-  std::string TempFileSuffix() const;
-  // Writes the data to path, remembers the path as the temporary file and drops the data.
-  // False (nothing changed) without data or when the file cannot be written.
-  bool ExportData(const std::string& path);
-  // Takes a sound file (Linux path): file type = its extension, file name = its name without
-  // folder, data = its bytes, kind and preload as given. False (nothing changed) when the file
-  // cannot be read. Freeing the old sample is the sound system's business.
-  bool LoadFile(const std::string& path, int32_t kind, bool preload);
 
   bool operator==(const CSound&) const = default;
 };

@@ -1,4 +1,4 @@
-#include "functions/Function_Math_Random.h"
+#include "runner/Support_Random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "functions/Function_Misc_Date.h"
+#include "runner/Support_Date.h"
 
 #include <time.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "run/Path_Main.h"
+#include "resources/Path_Main.h"
 
 namespace zorvex {
 namespace {

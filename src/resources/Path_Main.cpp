@@ -1,4 +1,4 @@
-#include "run/Path_Main.h"
+#include "resources/Path_Main.h"
 
 namespace zorvex {
 
