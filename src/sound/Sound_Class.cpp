@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "resources/Graphics_Picture.h"
+#include "platform/Platform_File.h"
 
 namespace zorvex {
 
@@ -59,7 +59,7 @@ bool CSound::ExportData(const std::string& path) {
 
 bool CSound::LoadFile(const std::string& path, int32_t kind_, bool preload_) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (ReadWholeFile(path, bytes) != FileResult::kOk) return false;
   Clear();
   std::filesystem::path p(path);
   file_type = p.extension().string();
