@@ -7,6 +7,7 @@
 #include "code/Code_Round.h"
 #include "functions/Function_Misc_Date.h"
 #include "game/Game.h"
+#include "platform/Platform_Path.h"
 #include "run/IO_Main.h"
 #include "run/Run_Command.h"
 #include "run/Run_Main.h"
@@ -238,15 +239,16 @@ bool GetGameId(CGame& g, CInstanceCore*, int32_t, RValue& out) {
 }
 bool GetWorkingDirectory(CGame&, CInstanceCore*, int32_t, RValue& out) {
   std::error_code ec;
-  out.SetString(std::filesystem::current_path(ec).string());
+  // Folders go to games in their own form ('\', Windows-1252): filename_* split only on '\'.
+  out.SetString(ToGamePath(std::filesystem::current_path(ec).string()));
   return true;
 }
 bool GetTempDirectory(CGame& g, CInstanceCore*, int32_t, RValue& out) {
-  out.SetString(g.temp.Path());
+  out.SetString(ToGamePath(g.temp.Path()));
   return true;
 }
 bool GetProgramDirectory(CGame& g, CInstanceCore*, int32_t, RValue& out) {
-  out.SetString(ProgramDirectory(g));
+  out.SetString(ToGamePath(ProgramDirectory(g)));
   return true;
 }
 bool GetInstanceCount(CGame& g, CInstanceCore*, int32_t, RValue& out) {
