@@ -11,8 +11,12 @@ namespace zorvex {
 
 FileResult CInputFile::Open(const std::string& path) {
   Close();
-  // O_NONBLOCK keeps a FIFO without a writer from stopping us in open(); whatever the path
-  // leads to (links included), the descriptor's own kind decides.
+  // Devices are not even opened (opening some has effects of its own). The path may change
+  // meanwhile, so the descriptor's own kind decides in the end; O_NONBLOCK keeps a FIFO that
+  // took the file's place from stopping us in open().
+  struct stat named {};
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+    return FileResult::kNotRegularFile;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return FileResult::kCannotOpen;
   struct stat st {};

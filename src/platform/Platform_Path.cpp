@@ -108,6 +108,12 @@ std::string TranslatePath(std::string_view game_path) {
   }
 
   std::string out = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i)
+    out += i + 1 < parts.size() ? parts[i] + '/' : parts[i];
+  // Most names are written as they are on disk.
+  if (!parts.empty() && Exists(out)) return trailing ? out + '/' : out;
+
+  out = absolute ? "/" : "";
   bool resolving = true;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];

@@ -71,7 +71,7 @@ TEST(PlatformFile, ReadWholeFileTakesRegularFilesOnlyAndKeepsToItsBound) {
       {(dir / "missing").string(), 100, FileResult::kCannotOpen, ""},
       {(dir / "folder").string(), 100, FileResult::kNotRegularFile, ""},
       {(dir / "fifo").string(), 100, FileResult::kNotRegularFile, ""},
-      {sock_path, 100, FileResult::kCannotOpen, ""},  // a socket cannot even be opened
+      {sock_path, 100, FileResult::kNotRegularFile, ""},
       {"/dev/zero", 100, FileResult::kNotRegularFile, ""},
       {"/dev/null", 100, FileResult::kNotRegularFile, ""},
   };
