@@ -24,8 +24,11 @@ void CStream::Fill(size_t end) {
 }
 
 void CStream::ReadBytes(void* dst, size_t n) {
-  if (n > Remaining()) throw StreamReadError("read past the end of the stream");
-  Need(pos_ + n);
+  // Bytes in memory take the short way; only a source's stream ever needs more.
+  if (pos_ > bytes_.size() || n > bytes_.size() - pos_) {
+    if (n > Remaining()) throw StreamReadError("read past the end of the stream");
+    Fill(pos_ + n);
+  }
   if (n > 0) std::memcpy(dst, bytes_.data() + pos_, n);
   pos_ += n;
 }
