@@ -107,9 +107,10 @@ class CVariableList {
 
   // Lookups through a code site's cache.
   RVariable* FindVariable(int32_t id, CVariableCache& cache) {
-    if (cache.list == this) {
-      RVariable* v = vars_.data() + cache.slot;
-      if (v < std::to_address(vars_.end()) && v->id == id) return v;
+    // The slot is checked before it is used: a pointer past the end is not even formed.
+    if (cache.list == this && static_cast<uint32_t>(cache.slot) < vars_.size()) {
+      RVariable& v = vars_[static_cast<size_t>(cache.slot)];
+      if (v.id == id) return &v;
     }
     return FindVariableSlow(id, cache);
   }

@@ -4,16 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
 #include "code/Code_Variable.h"
 #include "functions/Function_Args.h"
+#include "functions/Function_Math_Format.h"
 #include "platform/Platform_Clipboard.h"
+#include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Process.h"
 #include "platform/Platform_Text.h"
@@ -93,12 +92,8 @@ ZV_HANDLER(F_execute_string) {
 
 // The lines of a text file (CR LF, LF or CR ends a line), each followed by a carriage return.
 bool ReadCodeFile(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (ReadWholeFile(path, bytes, kMaxStringLength) != FileResult::kOk) return false;
   out.clear();
   out.reserve(bytes.size() + 1);
   const size_t n = bytes.size();

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "game/Game.h"
+#include "platform/Platform_Text.h"
 #include "run/Run_Main.h"
+#include "runner/Support_File.h"
 #include "runner/Support_Stream.h"
 
 namespace zorvex {
@@ -42,7 +42,7 @@ std::string SupportLibraryFileName(const std::string& stored) {
 // of Windows can run here, and the runner does the library's work itself (LoadD3DX).
 void LoadSupportLibrary(CGame& game, const std::string& name, const CStream& bytes) {
   if (game.temp.Created()) {
-    std::ofstream out(game.temp.Path() + "/" + SupportLibraryFileName(name),
+    std::ofstream out(game.temp.Path() + "/" + Cp1252ToUtf8(SupportLibraryFileName(name)),
                       std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.Data()),
               static_cast<std::streamsize>(bytes.Size()));
@@ -113,15 +113,6 @@ LoadWindowView ViewOf(const CLoadForm& f) {
   return v;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 }  // namespace
 
 std::span<const PreparationEntry> PreparationTable() {
@@ -158,12 +149,20 @@ bool OpenGameFile(CGame& game) {
   // Without a game file on the command line the game is looked for at the end of the runner's
   // own executable, as it was shipped.
   std::string path = game.options.game_path.empty() ? "/proc/self/exe" : game.options.game_path;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    ShowStartupMessage(game, kCannotReadFile);
-    return false;
+  // Only what the header and its stored sizes lead to is read: a large file that is no game
+  // is refused after its first bytes, and a FIFO or a device is not read at all.
+  CStream file;
+  switch (OpenGameData(path, kGameDataOffset, file)) {
+    case GameDataOpen::kCannotRead:
+      ShowStartupMessage(game, kCannotReadFile);
+      return false;
+    case GameDataOpen::kTooShort:
+      ShowStartupMessage(game, kNotAGameFile);
+      return false;
+    case GameDataOpen::kOk:
+      break;
   }
-  return ReadGameFile(game, std::move(bytes));
+  return ReadGameHeader(game, file);
 }
 
 bool ReadGameFile(CGame& game, std::vector<uint8_t> bytes) {

@@ -1,6 +1,7 @@
-// Every file name that game code or game data hands to the system goes through here: Windows
-// separators become '/', each existing path component is matched case-insensitively, and drive
-// letters are dropped (see docs/DESIGN.md for the policy).
+// Every file name that game code or game data hands to the system goes through here: the
+// game's Windows-1252 bytes become UTF-8, Windows separators become '/', drive letters are
+// dropped, "." and ".." are taken out by their text as Windows does, and each existing path
+// component is matched regardless of letter case (see docs/DESIGN.md for the policy).
 #pragma once
 
 #include <string>
@@ -8,11 +9,18 @@
 
 namespace zorvex {
 
-// The Linux path of a game-side path. Components that exist in some letter case resolve to the
-// existing name; the rest are kept as written (so new files are created with the game's case).
+// The Linux path (UTF-8) of a game-side path (Windows-1252). "C:\x" is "/x"; "C:x" is "x" in
+// the working directory. Components that exist in some letter case resolve to the existing
+// name; the rest are kept as written (so new files are created with the game's case). A
+// trailing separator is kept.
 std::string TranslatePath(std::string_view game_path);
 
-// The game-side form of a Linux path: '/' becomes '\'.
+// The game-side form of a Linux path or file name: UTF-8 becomes Windows-1252 (characters it
+// lacks become '?') and '/' becomes '\'.
 std::string ToGamePath(std::string_view linux_path);
+
+// Whether two file names (UTF-8) are the same name to a game: equal after folding the letter
+// case of ASCII and of the Windows-1252 letters (a with grave and E with acute included).
+bool SameFileName(std::string_view a, std::string_view b);
 
 }  // namespace zorvex

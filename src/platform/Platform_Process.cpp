@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 
 extern char** environ;
 
@@ -54,6 +56,33 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return out;
 }
 
+namespace {
+
+// The children we started and still have to reap. Every reap happens under the lock and takes
+// the child out of the table at once, so no waiter can ever reap a pid that is not (or no
+// longer) a child of ours in the table: a reaped pid may be reused by the system at once.
+// Children are process-wide, so the table is too.
+struct ChildTable {
+  std::mutex mutex;
+  std::unordered_map<pid_t, bool> forgotten;  // pid -> nobody waits for it any more
+};
+
+ChildTable& Children() {
+  static ChildTable table;
+  return table;
+}
+
+// Waits until the child has ended without reaping it (WNOWAIT): until it is reaped under the
+// lock its pid stays taken, so it cannot be reused meanwhile. Wakes up also when it was reaped
+// by someone else (or never was ours).
+void AwaitEnd(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
 int64_t SpawnProcess(const std::vector<std::string>& argv, const std::string& directory) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args;
@@ -64,29 +93,61 @@ int64_t SpawnProcess(const std::vector<std::string>& argv, const std::string& di
   posix_spawn_file_actions_init(&actions);
   if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = -1;
+  ChildTable& table = Children();
+  std::lock_guard lock(table.mutex);
   int rc = argv[0].find('/') == std::string::npos
                ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ)
                : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? static_cast<int64_t>(pid) : -1;
+  if (rc != 0) return -1;
+  table.forgotten[pid] = false;
+  return static_cast<int64_t>(pid);
 }
 
 bool ProcessHasEnded(int64_t pid) {
-  if (pid <= 0) return true;
+  ChildTable& table = Children();
+  std::lock_guard lock(table.mutex);
+  auto it = table.forgotten.find(static_cast<pid_t>(pid));
+  if (it == table.forgotten.end()) return true;  // not ours, or reaped already
   int status = 0;
-  pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-  if (r == 0) return false;
-  return r == static_cast<pid_t>(pid) || errno == ECHILD;
+  if (::waitpid(it->first, &status, WNOHANG) == 0) return false;
+  table.forgotten.erase(it);
+  return true;
 }
 
 void ForgetProcess(int64_t pid) {
-  if (pid <= 0) return;
-  // A waiting thread that touches nothing else keeps ended children from lingering as zombies.
-  std::thread([pid] {
+  ChildTable& table = Children();
+  {
+    std::lock_guard lock(table.mutex);
+    auto it = table.forgotten.find(static_cast<pid_t>(pid));
+    if (it == table.forgotten.end() || it->second) return;
+    it->second = true;
+  }
+  // A small waiting thread keeps an ended child from lingering as a zombie. It reaps only a
+  // child that is still in the table as forgotten: if a caller reaped it first and the pid went
+  // to a new child of ours, that child is left to whoever started it.
+  std::thread([pid = static_cast<pid_t>(pid)] {
+    AwaitEnd(pid);
+    ChildTable& t = Children();
+    std::lock_guard lock(t.mutex);
+    auto it = t.forgotten.find(pid);
+    if (it == t.forgotten.end() || !it->second) return;
     int status = 0;
-    while (waitpid(static_cast<pid_t>(pid), &status, 0) < 0 && errno == EINTR) {
-    }
+    if (::waitpid(pid, &status, WNOHANG) != 0) t.forgotten.erase(it);
   }).detach();
+}
+
+int WaitForProcess(int64_t pid) {
+  AwaitEnd(static_cast<pid_t>(pid));
+  ChildTable& table = Children();
+  std::lock_guard lock(table.mutex);
+  auto it = table.forgotten.find(static_cast<pid_t>(pid));
+  if (it == table.forgotten.end()) return -1;
+  int status = 0;
+  const pid_t r = ::waitpid(it->first, &status, WNOHANG);
+  if (r == 0) return -1;  // cannot happen once it ended; it stays ours
+  table.forgotten.erase(it);
+  return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 namespace {
@@ -113,11 +174,7 @@ bool ShellOpen(const std::string& target, const std::string& directory) {
   // detaches it so that nothing is left to reap.
   int64_t pid = SpawnProcess(
       {"/bin/sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 </dev/null &", "sh", target}, directory);
-  if (pid < 0) return false;
-  int status = 0;
-  while (waitpid(static_cast<pid_t>(pid), &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return pid >= 0 && WaitForProcess(pid) == 0;
 }
 
 int32_t ProgramPriorityNice(int32_t level) {

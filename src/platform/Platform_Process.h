@@ -14,12 +14,18 @@ namespace zorvex {
 std::vector<std::string> SplitCommandLine(std::string_view line);
 
 // Starts argv[0] (searched in PATH when it has no '/') in the directory (empty: the current
-// one). Returns the process id, or -1 when it could not be started.
+// one). Returns the process id, or -1 when it could not be started. The child is ours to reap,
+// through exactly one of the three calls below.
 int64_t SpawnProcess(const std::vector<std::string>& argv, const std::string& directory);
-// True once the process has ended (it is reaped then); also true for an unknown id.
+// True once the process has ended (it is reaped then); also true for an id that is no child we
+// started or that was reaped already. Processes of others are never waited for.
 bool ProcessHasEnded(int64_t pid);
+// Blocks until the process has ended and reaps it; its exit status, or -1 when it did not exit
+// normally or is no child of ours.
+int WaitForProcess(int64_t pid);
 
-// For a process nobody waits for: it is reaped in the background when it ends.
+// For a process nobody waits for: it is reaped in the background when it ends. A caller that
+// still asks ProcessHasEnded gets true answers all the same.
 void ForgetProcess(int64_t pid);
 
 // The priority levels of set_program_priority for the calling (game) thread: -3 idle, -2

@@ -7,8 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/Platform_File.h"
 
 namespace zorvex {
 
@@ -262,28 +262,16 @@ bool DecodePicture(const uint8_t* data, size_t size, CPicture& out) {
   return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff n = in.tellg();
-  if (n < 0) return false;
-  in.seekg(0, std::ios::beg);
-  out.resize(static_cast<size_t>(n));
-  if (n > 0 && !in.read(reinterpret_cast<char*>(out.data()), n)) return false;
-  return true;
-}
-
 bool LoadPictureFile(const std::string& path, CPicture& out) {
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) && DecodePicture(bytes.data(), bytes.size(), out);
+  return ReadWholeFile(path, bytes) == FileResult::kOk &&
+         DecodePicture(bytes.data(), bytes.size(), out);
 }
 
 bool LoadGifFile(const std::string& path, CGifAnimation& out) {
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) && DecodeGifAnimation(bytes.data(), bytes.size(), out);
+  return ReadWholeFile(path, bytes) == FileResult::kOk &&
+         DecodeGifAnimation(bytes.data(), bytes.size(), out);
 }
 
 }  // namespace zorvex

@@ -51,7 +51,4 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out);
 bool LoadPictureFile(const std::string& path, CPicture& out);
 bool LoadGifFile(const std::string& path, CGifAnimation& out);
 
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
-
 }  // namespace zorvex

@@ -1,13 +1,10 @@
 #include "run/Run_Save.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 
+#include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "run/Run_Game.h"
 #include "runner/Option_Main.h"
@@ -154,51 +151,6 @@ std::unique_ptr<CRoomState> ReadRoomState(CGameCore& game, CStream& s) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-// Writes the bytes next to the file under a temporary name and renames it into place, so the
-// previous save survives a crash or a full disk halfway through.
-bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return false;
-  std::string temp = dir + "." + base + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  // mkstemp makes the file private; a save is an ordinary file of the user.
-  ok = ::fchmod(fd, 0644) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 // The parts after the last field, up to the end of the file. A part nobody keeps, a part stored
@@ -353,7 +305,7 @@ void SaveGame(CGameCore& game, const std::string& file) {
   }
   CStream s;
   WriteSavedGame(game, s);
-  if (!WriteFileReplacing(TranslatePath(file), s.Bytes()))
+  if (!WriteFileAtomically(TranslatePath(file), s.Bytes()))
     game.errors.ReportInContext(kSaveFailedMessage + file, false);
 }
 
@@ -361,7 +313,7 @@ void LoadGame(CGameCore& game, const std::string& file) {
   const std::string path = TranslatePath(file);
   if (!FileExists(path)) return;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (ReadWholeFile(path, bytes) != FileResult::kOk) {
     game.errors.ReportInContext(kLoadFailedMessage + file, false);
     return;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "code/Code_Round.h"
+#include "platform/Platform_Path.h"
 #include "run/IO_Main.h"
 #include "run/Run_Command.h"
 #include "run/Run_Game.h"
@@ -256,17 +257,18 @@ bool GetGameId(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
 }
 bool GetWorkingDirectory(CCallHost&, CInstanceCore*, int32_t, RValue& out) {
   std::error_code ec;
-  out.SetString(std::filesystem::current_path(ec).string());
+  // Folders go to games in their own form ('\', Windows-1252): filename_* split only on '\'.
+  out.SetString(ToGamePath(std::filesystem::current_path(ec).string()));
   return true;
 }
 bool GetTempDirectory(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
   CGameCore& g = HostGame(host);
-  out.SetString(g.temp.Path());
+  out.SetString(ToGamePath(g.temp.Path()));
   return true;
 }
 bool GetProgramDirectory(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
   CGameCore& g = HostGame(host);
-  out.SetString(ProgramDirectory(g));
+  out.SetString(ToGamePath(ProgramDirectory(g)));
   return true;
 }
 bool GetInstanceCount(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {

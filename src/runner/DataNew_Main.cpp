@@ -44,7 +44,7 @@ bool CIncludedFiles::HasSeparator(std::string_view name) {
 std::string CIncludedFiles::TargetPath(const CDataFile& f) const {
   switch (f.export_mode) {
     case CDataFile::kTempDirectory:
-      return TranslatePath(temp_directory + "\\" + f.file_name);
+      return TranslatePath(ToGamePath(temp_directory) + "\\" + f.file_name);
     case CDataFile::kWorkingDirectory:
       return TranslatePath(f.file_name);
     case CDataFile::kFolder:

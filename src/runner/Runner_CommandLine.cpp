@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "platform/Platform_File.h"
 
 namespace zorvex {
 
@@ -14,15 +15,6 @@ bool ParseInteger(std::string_view text, int64_t& out) {
   if (text[0] == '+') text.remove_prefix(1);
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -220,7 +212,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
     } else if (a == "--input") {
       if (!value(o.input_path)) return false;
       std::string text, why;
-      if (!ReadWholeFile(o.input_path, text)) {
+      if (ReadWholeFile(o.input_path, text) != FileResult::kOk) {
         error = "cannot read the input file \"" + o.input_path + "\"";
         return false;
       }
@@ -231,7 +223,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
     } else if (a == "--answers") {
       if (!value(o.answers_path)) return false;
       std::string text;
-      if (!ReadWholeFile(o.answers_path, text)) {
+      if (ReadWholeFile(o.answers_path, text) != FileResult::kOk) {
         error = "cannot read the answers file \"" + o.answers_path + "\"";
         return false;
       }

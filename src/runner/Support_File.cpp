@@ -5,15 +5,42 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 
+#include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Process.h"
+#include "runner/Support_Stream.h"
 
 namespace zorvex {
 
 namespace fs = std::filesystem;
+
+namespace {
+class CGameFileSource : public CStreamSource {
+ public:
+  CGameFileSource(std::unique_ptr<CInputFile> file, size_t offset)
+      : file_(std::move(file)), offset_(offset) {}
+  size_t Size() const override { return static_cast<size_t>(file_->Size()) - offset_; }
+  bool Read(size_t offset, uint8_t* dst, size_t n) override {
+    return file_->ReadAt(offset_ + offset, dst, n);
+  }
+
+ private:
+  std::unique_ptr<CInputFile> file_;
+  size_t offset_;
+};
+}  // namespace
+
+GameDataOpen OpenGameData(const std::string& path, size_t offset, CStream& stream) {
+  auto file = std::make_unique<CInputFile>();
+  if (file->Open(path) != FileResult::kOk) return GameDataOpen::kCannotRead;
+  if (file->Size() < offset) return GameDataOpen::kTooShort;
+  stream = CStream(std::make_shared<CGameFileSource>(std::move(file), offset));
+  return GameDataOpen::kOk;
+}
 
 CTempDirectory::CTempDirectory()
     : random_(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^

@@ -10,6 +10,18 @@
 
 namespace zorvex {
 
+class CStream;
+
+enum class GameDataOpen {
+  kOk,
+  kCannotRead,  // missing, unreadable, or not a regular file (a folder, FIFO, device, socket)
+  kTooShort,    // ends before the game data's offset
+};
+
+// Opens a game file and makes `stream` its game data, from the offset where it begins to the
+// end of the file. Nothing of it is read yet: the stream reads as far as its reads reach.
+GameDataOpen OpenGameData(const std::string& path, size_t offset, CStream& stream);
+
 class CTempDirectory {
  public:
   CTempDirectory();

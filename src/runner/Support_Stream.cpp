@@ -4,12 +4,31 @@
 
 #include "runner/Support_Image.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zorvex {
 
+void CStream::Fill(size_t end) {
+  if (!source_ || end > source_size_) throw StreamReadError("read past the end of the stream");
+  // Reads ahead as far again as is held (4 KiB to 1 MiB), so many small reads make few calls,
+  // but never further than the source reaches.
+  const size_t have = bytes_.size();
+  const size_t ahead = std::clamp<size_t>(have, 4096, 1 << 20);
+  const size_t upto = std::max(end, std::min(source_size_, have + ahead));
+  bytes_.resize(upto);
+  if (!source_->Read(have, bytes_.data() + have, upto - have)) {
+    bytes_.resize(have);
+    throw StreamReadError("the file could not be read");
+  }
+}
+
 void CStream::ReadBytes(void* dst, size_t n) {
-  if (n > Remaining()) throw StreamReadError("read past the end of the stream");
+  // Bytes in memory take the short way; only a source's stream ever needs more.
+  if (pos_ > bytes_.size() || n > bytes_.size() - pos_) {
+    if (n > Remaining()) throw StreamReadError("read past the end of the stream");
+    Fill(pos_ + n);
+  }
   if (n > 0) std::memcpy(dst, bytes_.data() + pos_, n);
   pos_ += n;
 }
@@ -52,6 +71,7 @@ std::string CStream::ReadString() {
   int32_t n = ReadInt();
   if (n <= 0) return std::string();
   if (static_cast<size_t>(n) > Remaining()) throw StreamReadError("string past the end");
+  Need(pos_ + static_cast<size_t>(n));
   std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<size_t>(n));
   pos_ += static_cast<size_t>(n);
   return s;
@@ -63,6 +83,7 @@ std::unique_ptr<CStream> CStream::ReadRawBlock() {
   if (n < 0 || static_cast<size_t>(n) > Remaining()) throw StreamReadError("block past the end");
   auto out = std::make_unique<CStream>();
   if (n == 0) return out;
+  Need(pos_ + static_cast<size_t>(n));
   out->bytes_.assign(bytes_.begin() + static_cast<ptrdiff_t>(pos_),
                      bytes_.begin() + static_cast<ptrdiff_t>(pos_ + static_cast<size_t>(n)));
   pos_ += static_cast<size_t>(n);
@@ -72,6 +93,7 @@ std::unique_ptr<CStream> CStream::ReadRawBlock() {
 std::unique_ptr<CStream> CStream::ReadCompressedBlock() {
   int32_t n = ReadInt();
   if (n < 0 || static_cast<size_t>(n) > Remaining()) throw StreamReadError("block past the end");
+  Need(pos_ + static_cast<size_t>(n));
   auto out = std::make_unique<CStream>(InflateBytes(bytes_.data() + pos_, static_cast<size_t>(n)));
   pos_ += static_cast<size_t>(n);
   return out;

@@ -21,16 +21,30 @@ class StreamReadError : public std::runtime_error {
 
 struct CImage;
 
+// Where the bytes of a stream over a file come from. The stream reads them only as its reads
+// reach them, so a file is read as far as its stored sizes lead and never past its end.
+class CStreamSource {
+ public:
+  virtual ~CStreamSource() = default;
+  virtual size_t Size() const = 0;
+  // Exactly n bytes from offset; false when they cannot be read.
+  virtual bool Read(size_t offset, uint8_t* dst, size_t n) = 0;
+};
+
 class CStream {
  public:
   CStream() = default;
   explicit CStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  // A read-only stream over the source. Data() and Bytes() hold only what was read so far; a
+  // source that fails to read is a read past the end (StreamReadError).
+  explicit CStream(std::shared_ptr<CStreamSource> source)
+      : source_(std::move(source)), source_size_(source_->Size()) {}
 
-  size_t Size() const { return bytes_.size(); }
+  size_t Size() const { return source_ ? source_size_ : bytes_.size(); }
   size_t Position() const { return pos_; }
   void Seek(size_t pos) { pos_ = pos; }
-  size_t Remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  size_t Remaining() const { return pos_ < Size() ? Size() - pos_ : 0; }
+  bool AtEnd() const { return pos_ >= Size(); }
 
   // The whole content, addressable in place (descrambling works on it).
   uint8_t* Data() { return bytes_.data(); }
@@ -40,6 +54,8 @@ class CStream {
   void Clear() {
     bytes_.clear();
     pos_ = 0;
+    source_.reset();
+    source_size_ = 0;
   }
 
   void ReadBytes(void* dst, size_t n);
@@ -72,8 +88,17 @@ class CStream {
   void WriteImage(const CImage* image);
 
  private:
+  // Makes the first `end` bytes readable in bytes_ (a source is asked for them, with some read
+  // ahead); throws StreamReadError when it cannot.
+  void Need(size_t end) {
+    if (end > bytes_.size()) Fill(end);
+  }
+  void Fill(size_t end);
+
   std::vector<uint8_t> bytes_;
   size_t pos_ = 0;
+  std::shared_ptr<CStreamSource> source_;
+  size_t source_size_ = 0;
 };
 
 // Inflates a zlib stream; throws StreamReadError when the data is corrupt or truncated.

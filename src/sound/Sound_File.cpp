@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
-#include "resources/Graphics_Picture.h"
 
 namespace zorvex {
 
@@ -33,7 +33,7 @@ bool ExportSoundData(CSound& sound, const std::string& path) {
 
 bool LoadSoundFile(CSound& sound, const std::string& path, int32_t kind, bool preload) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (ReadWholeFile(path, bytes) != FileResult::kOk) return false;
   sound.Clear();
   std::filesystem::path p(path);
   sound.file_type = p.extension().string();
@@ -48,8 +48,8 @@ bool LoadSoundFile(CSound& sound, const std::string& path, int32_t kind, bool pr
 std::string FreshSoundTempFileName(CSoundTable& sounds, std::string_view suffix) {
   std::error_code ec;
   for (;;) {
-    std::string path =
-        sounds.temp_directory + "/a" + std::to_string(sounds.next_temp_number++) + std::string(suffix);
+    std::string path = sounds.temp_directory + "/a" + std::to_string(sounds.next_temp_number++) +
+                       std::string(suffix);
     if (!std::filesystem::exists(path, ec)) return path;
   }
 }
@@ -60,8 +60,7 @@ bool WriteSoundTempFile(CSoundTable& sounds, int32_t id) {
   return ExportSoundData(*snd, FreshSoundTempFileName(sounds, SoundTempFileSuffix(*snd)));
 }
 
-int32_t AddSoundFromFile(CSoundTable& sounds, const std::string& file, int32_t kind,
-                         bool preload) {
+int32_t AddSoundFromFile(CSoundTable& sounds, const std::string& file, int32_t kind, bool preload) {
   int32_t id = sounds.AppendNamed(std::make_unique<CSound>(), CSoundTable::kNewName);
   if (!LoadSoundFile(*sounds.Get(id), TranslatePath(file), kind, preload)) {
     sounds.RemoveLast();
@@ -70,8 +69,8 @@ int32_t AddSoundFromFile(CSoundTable& sounds, const std::string& file, int32_t k
   return id;
 }
 
-bool ReplaceSoundFromFile(CSoundTable& sounds, int32_t id, const std::string& file,
-                          int32_t kind, bool preload) {
+bool ReplaceSoundFromFile(CSoundTable& sounds, int32_t id, const std::string& file, int32_t kind,
+                          bool preload) {
   CSound* snd = sounds.Get(id);
   return snd && LoadSoundFile(*snd, TranslatePath(file), kind, preload);
 }

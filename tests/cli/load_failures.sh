@@ -14,9 +14,15 @@ patch() {
   printf "$(echo "$3" | sed 's/\(..\)/\\x\1/g')" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
+# Every run has a deadline and, with limit_kb set, a bound on its memory: a runner that waits
+# on a FIFO, or reads a file whole that it should not read at all, fails here.
+run_limited() {
+  ( [ -n "${limit_kb:-}" ] && ulimit -v "$limit_kb"; exec timeout 60 "$runner" "$@" )
+}
+
 expect() {  # expect NAME FILE MESSAGE
   local name=$1 file=$2 message=$3
-  "$runner" "$file" --headless > "$name.out" 2> "$name.err"
+  run_limited "$file" --headless > "$name.out" 2> "$name.err"
   local status=$?
   if [ "$status" != 1 ]; then
     echo "FAIL $name: exit status $status, expected 1"; cat "$name.err"; fails=$((fails + 1)); return
@@ -50,6 +56,30 @@ expect truncated truncated.exe "Failed to load the game data. File seems corrupt
 
 expect missing "$work/no-such-file.exe" "Error: Cannot read the game file."
 expect directory "$work" "Error: Cannot read the game file."
+
+# Only regular files are read, and of them only what the header's stored sizes lead to. The
+# files below are 1 GiB, more than the runner may take here. A sanitizer's runtime reserves
+# address space far beyond any such bound, so there only the deadline applies.
+limit_kb=$((700 * 1024))
+if grep -qa __asan_init "$runner"; then limit_kb=; fi
+mkfifo fifo.exe  # nobody ever writes to it
+expect fifo fifo.exe "Error: Cannot read the game file."
+expect zero /dev/zero "Error: Cannot read the game file."
+ln -s /dev/zero zero-link.exe
+expect zero-link zero-link.exe "Error: Cannot read the game file."
+truncate -s 1G large.exe  # no game: refused after its header
+expect large large.exe "Error: Not a valid game file."
+# A game followed by 1 GiB of something else still plays: nothing past its data is read.
+cp good.exe padded.exe && truncate -s +1G padded.exe
+run_limited padded.exe --headless --max-steps 2 > padded.out 2> padded.err
+status=$?
+if [ "$status" != 0 ]; then
+  echo "FAIL padded: exit status $status, expected 0"; cat padded.err; fails=$((fails + 1))
+else
+  echo "ok padded"
+fi
+rm -f large.exe padded.exe
+limit_kb=
 
 # Without a game file the runner looks at the end of its own executable.
 "$runner" --headless > own.out 2> own.err

@@ -1,7 +1,6 @@
 #include "zorvex-build/Builder_Game.h"
 
-#include <fstream>
-
+#include "platform/Platform_File.h"
 #include "runner/Option_Main.h"
 #include "runner/Support_Stream.h"
 #include "zorvex-build/Builder_Project.h"
@@ -79,11 +78,8 @@ bool BuildGameFile(const CProject& project, std::vector<uint8_t>& file, std::str
 bool WriteGameFile(const CProject& project, const std::filesystem::path& path, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!BuildGameFile(project, bytes, error)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  // A failed build never leaves half a game where the last good one was.
+  if (!WriteFileAtomically(path.string(), bytes)) {
     error = path.string() + ": cannot be written";
     return false;
   }

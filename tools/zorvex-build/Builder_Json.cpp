@@ -1,8 +1,6 @@
 #include "zorvex-build/Builder_Json.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/Platform_File.h"
 #include "zorvex-build/Builder_Text.h"
 
 namespace zorvex {
@@ -48,14 +46,12 @@ bool ParseJsonText(const std::string& text, const std::string& display_name, Jso
 
 bool LoadJsonFile(const std::filesystem::path& path, const std::string& display_name, Json& out,
                   std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (ReadWholeFile(path.string(), text) != FileResult::kOk) {
     error = display_name + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJsonText(ss.str(), display_name, out, error);
+  return ParseJsonText(text, display_name, out, error);
 }
 
 bool CJsonFields::Fail(const std::string& field, const std::string& what) {

@@ -3,23 +3,20 @@
 #include <png.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/Platform_File.h"
 #include "zorvex-build/Builder_Json.h"
 
 namespace zorvex {
 
 bool LoadPictureFile(const std::filesystem::path& path, const std::string& display_name,
                      std::unique_ptr<CImage>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(path.string(), bytes) != FileResult::kOk) {
     error = display_name + ": cannot be read";
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
     out = DecodeBmp(bytes.data(), bytes.size());
     if (!out) error = display_name + ": not a BMP picture this builder can read";

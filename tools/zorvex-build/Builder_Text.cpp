@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "platform/Platform_File.h"
 #include "platform/Platform_Text.h"
 
 namespace zorvex {
@@ -113,20 +112,13 @@ std::string WithCrLf(std::string_view text) {
 }
 
 bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = std::move(ss).str();
-  return true;
+  return ReadWholeFile(path.string(), out) == FileResult::kOk;
 }
 
 bool ReadGameTextFile(const std::filesystem::path& path, const std::string& display_name,
                       std::string& out, std::string& error) {
-  std::error_code ec;
   std::string bytes;
-  if (std::filesystem::is_directory(path, ec) || !ReadFileBytes(path, bytes)) {
+  if (!ReadFileBytes(path, bytes)) {
     error = display_name + ": cannot be read";
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Resource_Test_Util.h"
+#include "platform/Platform_File.h"
 
 namespace zorvex {
 namespace {
@@ -106,11 +107,11 @@ TEST(PictureFiles, RefusesMissingCorruptUnknownAndOversizedFiles) {
   std::vector<uint32_t> px(64, 0xFF00FF00u);
   ASSERT_TRUE(testing::WritePng(dir.File("c.png"), 8, 8, px, false));
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(ReadWholeFile(dir.File("c.png"), bytes));
+  ASSERT_EQ(ReadWholeFile(dir.File("c.png"), bytes), FileResult::kOk);
   std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
   EXPECT_FALSE(DecodePicture(cut.data(), cut.size(), pic));
   ASSERT_TRUE(testing::WriteJpeg(dir.File("c.jpg"), 8, 8, px));
-  ASSERT_TRUE(ReadWholeFile(dir.File("c.jpg"), bytes));
+  ASSERT_EQ(ReadWholeFile(dir.File("c.jpg"), bytes), FileResult::kOk);
   cut.assign(bytes.begin(), bytes.begin() + 20);
   EXPECT_FALSE(DecodePicture(cut.data(), cut.size(), pic));
   const uint8_t text[] = "just some text";

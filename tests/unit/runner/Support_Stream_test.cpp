@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "runner/Support_Image.h"
 
 namespace zorvex {
@@ -310,6 +313,54 @@ TEST(SupportStream, HexConversion) {
   EXPECT_EQ(t.Size(), 0u);
   EXPECT_FALSE(HexToStream(t, "00 1"));
   EXPECT_EQ(StreamToHex(CStream()), "");
+}
+
+// A source of `size` bytes whose first bytes are given and the rest zero; it remembers how far
+// it was read and can be made to fail.
+class CCountingSource : public CStreamSource {
+ public:
+  CCountingSource(std::vector<uint8_t> head, size_t size) : head_(std::move(head)), size_(size) {}
+  size_t Size() const override { return size_; }
+  bool Read(size_t offset, uint8_t* dst, size_t n) override {
+    if (fail) return false;
+    for (size_t k = 0; k < n; ++k)
+      dst[k] = offset + k < head_.size() ? head_[offset + k] : 0;
+    furthest = std::max(furthest, offset + n);
+    return true;
+  }
+  size_t furthest = 0;
+  bool fail = false;
+
+ private:
+  std::vector<uint8_t> head_;
+  size_t size_;
+};
+
+TEST(SupportStream, StreamOverASourceReadsOnlyAsFarAsItsReadsReach) {
+  CStream w;
+  w.WriteInt(700);
+  w.WriteString("name");
+  const uint8_t packed[] = {1, 2, 3};
+  w.WriteCompressedBlock(packed, 3);
+  w.WriteInt(100000000);  // a block said to be longer than the 64 MiB there are
+  auto source = std::make_shared<CCountingSource>(w.Bytes(), size_t{64} << 20);
+  CStream s(source);
+  EXPECT_EQ(s.Size(), size_t{64} << 20);
+  EXPECT_EQ(source->furthest, 0u);  // nothing before the first read
+  EXPECT_EQ(s.ReadInt(), 700);
+  EXPECT_EQ(s.ReadString(), "name");
+  EXPECT_EQ(s.ReadCompressedBlock()->Bytes(), std::vector<uint8_t>({1, 2, 3}));
+  EXPECT_EQ(s.Remaining(), (size_t{64} << 20) - w.Size() + 4);
+  EXPECT_LE(source->furthest, 4096u);  // the first read ahead, and no more
+  s.Skip(60u << 20);                   // skipping reads nothing
+  EXPECT_LE(source->furthest, 4096u);
+  s.Seek(w.Size() - 4);
+  EXPECT_THROW(s.ReadRawBlock(), StreamReadError);  // 64 MiB are there, not 100000000 more
+  EXPECT_EQ(s.ReadInt(), 0);  // the read ahead holds the zeros behind the head
+  EXPECT_LE(source->furthest, 4096u);
+  source->fail = true;
+  s.Seek((size_t{64} << 20) - 4);
+  EXPECT_THROW(s.ReadInt(), StreamReadError);  // a source that cannot read is a read error
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// Files read and written whole: only regular files are read (a FIFO or a device never blocks or
+// floods us), reads are bounded, and a file is replaced all at once or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvex {
+
+enum class FileResult {
+  kOk,
+  kCannotOpen,      // missing, no permission, or the system refused to open it
+  kNotRegularFile,  // a directory, FIFO, socket or device
+  kTooLarge,        // longer than the caller's bound
+  kReadFailed,
+};
+
+// A regular file open for reading at any offset. Opening neither blocks (a FIFO without a
+// writer) nor follows the path twice: the kind and the size come from the open descriptor.
+class CInputFile {
+ public:
+  CInputFile() = default;
+  ~CInputFile() { Close(); }
+  CInputFile(const CInputFile&) = delete;
+  CInputFile& operator=(const CInputFile&) = delete;
+
+  FileResult Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The size when the file was opened.
+  uint64_t Size() const { return size_; }
+  // Exactly n bytes from offset; false when the file ends sooner or the read fails.
+  bool ReadAt(uint64_t offset, void* dst, size_t n) const;
+  // Up to n bytes from offset: how many were read, 0 at the end, -1 when the read fails.
+  int64_t ReadUpTo(uint64_t offset, void* dst, size_t n) const;
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
+// What ReadWholeFile takes unless told otherwise.
+constexpr uint64_t kWholeFileLimit = uint64_t{1} << 30;
+
+// The whole content of a regular file, up to its end (so files that report size 0, as those
+// under /proc do, read all the same), but never more than max_bytes: a longer file is
+// kTooLarge. On failure out is left empty.
+FileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
+                         uint64_t max_bytes = kWholeFileLimit);
+FileResult ReadWholeFile(const std::string& path, std::string& out,
+                         uint64_t max_bytes = kWholeFileLimit);
+
+// Replaces the file at path by bytes, or leaves it as it was: the bytes go to a hidden
+// temporary ".NAME.XXXXXX" in the same folder, which is synced and renamed over the file, and
+// the folder is synced. On failure the temporary is removed. A new file gets mode 0666 less the
+// umask; a replaced file keeps its mode.
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace zorvex
