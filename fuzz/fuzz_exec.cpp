@@ -6,7 +6,9 @@
 // The input is split at every backquote (a byte the language never uses): the parts before the
 // last are the scripts scr_a, scr_b, scr_c and scr_d, the last part is the program. The program
 // is the create event of obj_child and the step event of obj_parent, its parent, so it runs as
-// each child is made and for every instance in each of two steps. The room rm_a holds two
+// each child is made and for every instance in each of two steps. A script or program that does
+// not compile keeps only its lines that do (the program one action per line), so that most
+// mutations still run code. The room rm_a holds two
 // instances of each object (overlapping 16 x 16 boxes); rm_b one child.
 //
 // Runaway loops are libFuzzer's -timeout; run with -fork so that they do not stop the run.
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code/Code_Main.h"
 #include "code/Script_Main.h"
 #include "game/Game.h"
 #include "run/Event_Action.h"
@@ -108,6 +111,29 @@ void AddRoom(CGame& game, const char* name, std::vector<CRoomInstance> placed) {
   game.resources.room_order.order.push_back(game.resources.rooms.Append(std::move(r), name));
 }
 
+bool Compiles(CGame& game, std::string_view text) {
+  CCode code(text, false);
+  const bool ok = code.Compile(game.language);
+  ClearError(game.language);
+  return ok;
+}
+
+// The text when it compiles, else those of its lines that do, so that a mutation that breaks
+// one line does not keep the rest from running.
+std::vector<std::string_view> CompilingPieces(CGame& game, std::string_view text) {
+  if (Compiles(game, text)) return {text};
+  std::vector<std::string_view> lines;
+  for (size_t from = 0; from <= text.size();) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(from, end - from);
+    if (line.find_first_not_of(" \t\r") != std::string_view::npos && Compiles(game, line))
+      lines.push_back(line);
+    from = end + 1;
+  }
+  return lines;
+}
+
 // The game, or null when some code does not compile.
 std::unique_ptr<CGame> MakeGame(const std::vector<std::string_view>& scripts,
                                 std::string_view program) {
@@ -127,26 +153,35 @@ std::unique_ptr<CGame> MakeGame(const std::vector<std::string_view>& scripts,
   };
   game->language.show_message = [](const std::string&) {};
 
-  for (size_t i = 0; i < std::size(kScriptNames); ++i) {
-    auto s = std::make_unique<CScript>();
-    if (i < scripts.size()) s->source = std::string(scripts[i]);
-    game->resources.scripts.Append(std::move(s), kScriptNames[i]);
-  }
+  // Every resource exists, so that names resolve, before any code is checked.
+  for (const char* name : kScriptNames)
+    game->resources.scripts.Append(std::make_unique<CScript>(), name);
   const int32_t sprite = AddSprite(*game);
   auto parent = std::make_unique<CObject>();
   parent->sprite_index = sprite;
-  parent->EventAt(kEventStep, 0)->AddCodeAction(std::string(program));
+  CObject& parent_object = *parent;
   const int32_t p = game->resources.objects.Append(std::move(parent), "obj_parent");
   auto child = std::make_unique<CObject>();
   child->parent_index = p;
   child->sprite_index = sprite;
-  child->EventAt(kEventCreate, 0)->AddCodeAction(std::string(program));
+  CObject& child_object = *child;
   const int32_t c = game->resources.objects.Append(std::move(child), "obj_child");
-
   game->resources.rooms.last_instance_id = 100000;
   AddRoom(*game, "rm_a",
           {{0, 0, p, 0, ""}, {8, 8, c, 0, ""}, {12, 4, p, 0, ""}, {40, 0, c, 0, ""}});
   AddRoom(*game, "rm_b", {{20, 20, c, 0, ""}});
+
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    std::string text;
+    for (std::string_view line : CompilingPieces(*game, scripts[i]))
+      text.append(line).push_back('\n');
+    if (!Compiles(*game, text)) text.clear();
+    game->resources.scripts.Get(static_cast<int32_t>(i))->source = std::move(text);
+  }
+  for (std::string_view a : CompilingPieces(*game, program)) {
+    parent_object.EventAt(kEventStep, 0)->AddCodeAction(std::string(a));
+    child_object.EventAt(kEventCreate, 0)->AddCodeAction(std::string(a));
+  }
 
   if (!CompileScripts(game->language) || !PrepareObjects(*game)) return nullptr;
   return game;
