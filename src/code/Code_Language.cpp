@@ -3,6 +3,8 @@
 namespace zorvex {
 
 CLanguage::CLanguage() {
+  arguments = outer_.values;
+  arguments_dirty = &outer_.dirty;
   AddBuiltinConstants(constants);
   builtins.show_message = [this](const std::string& m) { ShowMessage(m); };
 }

@@ -102,8 +102,10 @@ class CLanguage {
   // argument0 .. argument15: the arguments of the innermost script call in progress. A script
   // call points these at a frame of its own for its duration and back afterwards
   // (CArgumentsInUse), which is how the caller's values are kept.
-  RValue* arguments = outer_.values;
-  int* arguments_dirty = &outer_.dirty;  // the clean mark of that frame
+  // Both point into outer_ until a call takes them over; set by the constructor, as outer_
+  // is declared further down.
+  RValue* arguments = nullptr;
+  int* arguments_dirty = nullptr;  // the clean mark of that frame
   CInstanceIdCache id_cache;
   CExecState exec;
 
