@@ -27,10 +27,9 @@ std::string FreshSoundTempFileName(CSoundTable& sounds, std::string_view suffix)
 // the file and drops the data. False without a sound or data, or when writing fails.
 bool WriteSoundTempFile(CSoundTable& sounds, int32_t id);
 // Appends a sound made from a file (game path); -1 (and no new slot) when it cannot be read.
-int32_t AddSoundFromFile(CSoundTable& sounds, const std::string& file, int32_t kind,
-                         bool preload);
+int32_t AddSoundFromFile(CSoundTable& sounds, const std::string& file, int32_t kind, bool preload);
 // The sound of id takes the file; false when id is not a sound or the file cannot be read.
-bool ReplaceSoundFromFile(CSoundTable& sounds, int32_t id, const std::string& file,
-                          int32_t kind, bool preload);
+bool ReplaceSoundFromFile(CSoundTable& sounds, int32_t id, const std::string& file, int32_t kind,
+                          bool preload);
 
 }  // namespace zorvex

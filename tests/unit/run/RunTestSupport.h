@@ -154,7 +154,8 @@ class RunGameTest : public ::testing::Test {
       self = temp.get();
     }
     RValue result;
-    if (!c.Execute(game.language, self, self, result)) result = RValue("!" + game.language.error.message);
+    if (!c.Execute(game.language, self, self, result))
+      result = RValue("!" + game.language.error.message);
     return result;
   }
 
