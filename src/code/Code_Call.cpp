@@ -21,13 +21,11 @@ bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CIns
 // so those are no longer known to be 0.
 class ArgumentScope : public CArgumentScope {
  public:
-  ArgumentScope(CExecState& s, int count)
-      : CArgumentScope(s), args(frame.values), dirty(frame.dirty) {
-    if (dirty < count) dirty = count;
+  ArgumentScope(CExecState& s, int count) : CArgumentScope(s), args(frame.values) {
+    if (frame.dirty < count) frame.dirty = count;
   }
 
   RValue* const args;
-  int& dirty;
 };
 
 inline int EvalArguments(const XNode& n, XFrame& f, RValue* args) {

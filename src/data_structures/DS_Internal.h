@@ -50,6 +50,19 @@ DSReadResult ReadForm(std::string_view hex, int32_t kind, Body body) {
   }
 }
 
+// The written form of a structure that is one list of values (stacks, lists): the count, then
+// the values. `items` is replaced only when the whole form was read.
+inline DSReadResult ReadItemsForm(std::string_view hex, int32_t kind, std::vector<RValue>& items) {
+  return ReadForm(hex, kind, [&](CStream& s) {
+    int32_t n = s.ReadInt();
+    if (!CountFits(s, n)) return false;
+    std::vector<RValue> read;
+    ReadValues(s, n, read);
+    items.swap(read);
+    return true;
+  });
+}
+
 std::string WriteForm(int32_t kind, const std::vector<int32_t>& header,
                       const std::vector<const std::vector<RValue>*>& arrays);
 

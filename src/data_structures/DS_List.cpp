@@ -194,14 +194,7 @@ std::string CDS_List::Write() const {
 }
 
 DSReadResult CDS_List::Read(std::string_view hex) {
-  return ReadForm(hex, kListKind, [&](CStream& s) {
-    int32_t n = s.ReadInt();
-    if (!CountFits(s, n)) return false;
-    std::vector<RValue> items;
-    ReadValues(s, n, items);
-    items_.swap(items);
-    return true;
-  });
+  return ReadItemsForm(hex, kListKind, items_);
 }
 
 }  // namespace zorvex

@@ -23,14 +23,7 @@ std::string CDS_Stack::Write() const {
 }
 
 DSReadResult CDS_Stack::Read(std::string_view hex) {
-  return ReadForm(hex, kStackKind, [&](CStream& s) {
-    int32_t n = s.ReadInt();
-    if (!CountFits(s, n)) return false;
-    std::vector<RValue> items;
-    ReadValues(s, n, items);
-    items_.swap(items);
-    return true;
-  });
+  return ReadItemsForm(hex, kStackKind, items_);
 }
 
 }  // namespace zorvex

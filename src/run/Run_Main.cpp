@@ -106,14 +106,13 @@ void WriteRequestedScreenshots(CGameCore& game, int64_t step) {
 }
 
 // Runs one step. A failure inside it (an exception from deep inside a built-in) abandons the
-// rest of the step; the guards of the interpreter and of event dispatch have put their state
-// back on the way out, and the step still counts.
+// rest of the step, which still counts.
 void RunGuardedStep(CGameCore& game) {
   try {
     DeliverScriptedInput(game, game.run.steps + 1);
     RunStep(game);
   } catch (...) {
-    game.errors.context = kOutsideAnyEvent;
+    // Dropped: the guards have put the interpreter and the event context back on the way out.
   }
 }
 
@@ -167,7 +166,6 @@ void MainLoop(CGameCore& game) {
     } catch (...) {
       // A failure after the step (drawing, a request) is dropped and the game goes on; the
       // step was counted and waited out above.
-      game.errors.context = kOutsideAnyEvent;
     }
   }
 }
