@@ -244,4 +244,104 @@ bool ParseReal(std::string_view t, double& out) {
   return true;
 }
 
+std::string FormatRealFile(double x) {
+  std::string out;
+  if (!std::isfinite(x)) {
+    AppendRealString(out, x);
+    return out;
+  }
+  DecimalDigits g;
+  RoundDigits(x, 10, 4, g);
+  // More than 10 digits before the point (after rounding).
+  if (FirstSignificant(g) < g.int_len - 10) {
+    AppendScientific(out, x);
+    return out;
+  }
+  if (x < 0 && AnyNonZero(g)) out.push_back('-');
+  AppendIntegerPart(out, g);
+  AppendFraction(out, g, 4);
+  return out;
+}
+
+std::string FormatRealGeneral(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (x == 0) return "0";
+  // 15 significant digits, rounded once: "d.dddddddddddddde+XX".
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+  std::string_view t(buf, static_cast<size_t>(r.ptr - buf));
+  const bool negative = t[0] == '-';
+  if (negative) t.remove_prefix(1);
+  const size_t e = t.find('e');
+  std::string digits;
+  for (char c : t.substr(0, e))
+    if (c != '.') digits.push_back(c);
+  int exponent = 0;
+  std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), exponent);
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  std::string out = negative ? "-" : "";
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
+      out += digits;
+      out.append(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+      out += digits.substr(0, static_cast<size_t>(exponent) + 1);
+      out += '.';
+      out += digits.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return out;
+  }
+  out += digits[0];
+  if (digits.size() > 1) {
+    out += '.';
+    out += digits.substr(1);
+  }
+  out += 'E';
+  if (exponent < 0) out += '-';
+  out += std::to_string(exponent < 0 ? -exponent : exponent);
+  return out;
+}
+
+double IniParseReal(std::string_view text) {
+  double mantissa = 0, place = 1;
+  double mantissa_sign = 1;
+  int64_t exponent = 0;
+  int exponent_sign = 1;
+  bool point = false, in_exponent = false;
+  for (char c : text) {
+    if (c == '.' || c == ',') {
+      if (point || in_exponent) break;
+      point = true;
+    } else if (c == 'E' || c == 'e') {
+      if (in_exponent) break;
+      in_exponent = true;
+    } else if (c == '-') {
+      if (in_exponent)
+        exponent_sign = -exponent_sign;
+      else
+        mantissa_sign = -mantissa_sign;
+    } else if (c >= '0' && c <= '9') {
+      const int d = c - '0';
+      if (in_exponent) {
+        // Beyond this every result is 0 or infinite anyway.
+        if (exponent < 100000) exponent = exponent * 10 + d;
+      } else if (point) {
+        place /= 10;
+        mantissa += d * place;
+      } else {
+        mantissa = mantissa * 10 + d;
+      }
+    } else {
+      break;
+    }
+  }
+  return std::pow(10.0, static_cast<double>(exponent_sign * exponent)) * mantissa_sign * mantissa;
+}
+
 }  // namespace zorvex

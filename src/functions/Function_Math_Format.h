@@ -32,4 +32,18 @@ bool FormatRealFixed(double x, int64_t width, int64_t decimals, std::string& out
 // for anything else and for a number beyond the range of a double.
 bool ParseReal(std::string_view text, double& out);
 
+// The fixed notation of the text-file functions: rounded to at most 10 significant digits and
+// 4 decimals, written with exactly 4 decimals ("3.0000", "-0.5000"); a number with more than
+// 10 digits before the point in the scientific form of AppendRealString.
+std::string FormatRealFile(double x);
+
+// The general notation of the INI functions: at most 15 significant digits without trailing
+// zeros, fixed for magnitudes from 0.00001 to below 10^15, else mantissa, "E", an optional "-"
+// and the exponent ("1E20", "1.5E-6").
+std::string FormatRealGeneral(double x);
+
+// The forgiving number reader of INI values: '.' or ',' as the point, a '-' anywhere flips the
+// sign of the part it is in, and the first other character ends the number.
+double IniParseReal(std::string_view text);
+
 }  // namespace zorvex

@@ -7,7 +7,9 @@
 #include <exception>
 #include <fstream>
 
+#include "functions/Function_File.h"
 #include "game/Game.h"
+#include "platform/Platform_Path.h"
 #include "platform/Platform_Text.h"
 #include "run/Run_Main.h"
 #include "runner/Support_File.h"
@@ -321,6 +323,9 @@ int RunRunner(CGame& game) {
   }
   // Before any window exists.
   if (!game.temp.Create()) ShowStartupMessage(game, kTempDirectoryFailedMessage);
+  DecideSecureMode(game);
+  // The log is a file of the working directory like any other the game names.
+  game.errors.log_path = TranslatePath(game.errors.log_path);
 
   // The game window starts hidden and empty, so nothing is seen before the graphics exist; the
   // device draws into it with OpenGL. Headless runs have no window: the device makes a hidden

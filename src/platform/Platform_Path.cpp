@@ -76,6 +76,44 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+namespace {
+
+// Plain wildcard match over folded code points, '*' backtracking to its last position.
+bool MatchFolded(std::string_view mask, std::string_view name) {
+  std::vector<uint32_t> m, n;
+  for (size_t i = 0; i < mask.size();)
+    m.push_back(FoldCase(NextCodePoint(mask, i)));
+  for (size_t i = 0; i < name.size();)
+    n.push_back(FoldCase(NextCodePoint(name, i)));
+  size_t mi = 0, ni = 0, star = std::string::npos, resume = 0;
+  while (ni < n.size()) {
+    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+      ++mi, ++ni;
+    } else if (mi < m.size() && m[mi] == '*') {
+      star = mi++;
+      resume = ni;
+    } else if (star != std::string::npos) {
+      mi = star + 1;
+      ni = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*')
+    ++mi;
+  return mi == m.size();
+}
+
+}  // namespace
+
+bool MatchFileMask(std::string_view mask, std::string_view name) {
+  if (MatchFolded(mask, name)) return true;
+  // "name.*" also stands for "name" without an extension.
+  return mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+         name.find('.') == std::string_view::npos &&
+         MatchFolded(mask.substr(0, mask.size() - 2), name);
+}
+
 std::string TranslatePath(std::string_view game_path) {
   if (game_path.empty()) return {};
   std::string p = Cp1252ToUtf8(game_path);

@@ -23,4 +23,9 @@ std::string ToGamePath(std::string_view linux_path);
 // case of ASCII and of the Windows-1252 letters (a with grave and E with acute included).
 bool SameFileName(std::string_view a, std::string_view b);
 
+// Whether a file name (UTF-8) matches a wildcard mask (UTF-8) as Windows matches them: '*' is
+// any run of characters, '?' any one, letter case does not count, and a mask ending in ".*"
+// also takes names without that extension ("*.*" takes every name, "a.*" also "a").
+bool MatchFileMask(std::string_view mask, std::string_view name);
+
 }  // namespace zorvex

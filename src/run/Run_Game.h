@@ -21,9 +21,11 @@
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_LoadWindow.h"
 #include "platform/Platform_Loop.h"
+#include "platform/Platform_Registry.h"
 #include "platform/Platform_Window.h"
 #include "resources/Font_System.h"
 #include "resources/Resource_Tables.h"
+#include "run/File_State.h"
 #include "run/IO_Main.h"
 #include "run/Run_Main.h"
 #include "runner/Option_Main.h"
@@ -77,6 +79,16 @@ class CGameCore : public CCallHost {
   // The running game (src/run/): rooms, instances, events, requests, the main loop's state.
   CRunState run;
   CInputState input;
+
+  // Files, INI and programs (src/functions/Function_File.cpp).
+  CFileState files;
+  // The per-user registry store; opened on first use (or by the start-up, which reads the
+  // secure-mode preference from it). The high-score table keeps its entries here too.
+  CRegistryStore registry;
+  // Secure mode: fixed at start for the whole run, from the preference or --secure. The
+  // included files are the lowest layer that consults it, so the flag is kept with them.
+  bool SecureMode() const { return resources.included_files.secure_mode; }
+  void SetSecureMode(bool on) { resources.included_files.secure_mode = on; }
 };
 
 // The host the language passes to built-in functions and variables is always the running game.

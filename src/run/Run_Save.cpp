@@ -299,7 +299,7 @@ void ApplySavedGame(CGameCore& game, CSavedGame&& saved) {
 }
 
 void SaveGame(CGameCore& game, const std::string& file) {
-  if (game.resources.included_files.secure_mode && HasSeparator(file)) {
+  if (game.SecureMode() && HasSeparator(file)) {
     game.errors.ReportInContext(kSecureSaveMessage + file, false);
     return;
   }

@@ -525,7 +525,7 @@ bool GetContext(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
 }
 bool GetSecureMode(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
   CGameCore& g = HostGame(host);
-  out.SetReal(g.resources.included_files.secure_mode ? 1 : 0);
+  out.SetReal(g.SecureMode() ? 1 : 0);
   return true;
 }
 bool GetErrorOccurred(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {

@@ -29,7 +29,7 @@ class CIncludedFiles {
   static constexpr std::string_view kDiscardMissingMessage = "Trying to discard non-existing file.";
 
   std::vector<CDataFile> files;  // in stored order; no empty slots
-  // Kept here until the file functions own the secure-mode preference.
+  // Secure mode of the run (CGameCore::SecureMode); set once at start.
   bool secure_mode = false;
   // The process's temporary directory (Linux path), for export mode 1.
   std::string temp_directory;

@@ -184,6 +184,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
       o.fast = true;
     } else if (a == "--debug-messages") {
       o.debug_messages = true;
+    } else if (a == "--secure") {
+      o.secure = true;
     } else if (a == "--max-steps") {
       if (!value(v)) return false;
       if (!ParseInteger(v, o.max_steps) || o.max_steps < 0) {
@@ -244,9 +246,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
 const char* UsageText() {
   return "usage: zorvex-run [GAME] [--headless] [--max-steps N] [--fast] [--seed N]\n"
          "                  [--debug-messages] [--screenshot STEP:FILE]... [--input FILE]\n"
-         "                  [--answers FILE] [-- [GAME] PARAMETER...]\n"
+         "                  [--answers FILE] [--secure] [-- [GAME] PARAMETER...]\n"
          "GAME is a game file; without it the runner reads its own executable.\n"
-         "Arguments after -- that follow the game file are the game's own parameters.\n";
+         "Arguments after -- that follow the game file are the game's own parameters.\n"
+         "--secure runs the game in secure mode whatever the stored preference.\n";
 }
 
 }  // namespace zorvex

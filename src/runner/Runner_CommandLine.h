@@ -33,6 +33,8 @@ struct CRunOptions {
   bool has_seed = false;
   int64_t seed = 0;
   bool debug_messages = false;
+  // Secure mode whatever the stored preference, for games one does not trust.
+  bool secure = false;
   std::vector<ScreenshotRequest> screenshots;
   std::string input_path;
   std::vector<ScriptedInput> input;  // in file order, then stably by step

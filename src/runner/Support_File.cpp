@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -115,12 +118,43 @@ bool LooksLikeAddress(const std::string& s) {
   size_t colon = s.find("://");
   return colon != std::string::npos && colon > 1;
 }
+
+// A Windows program starts with "MZ"; it cannot run here, and the player is told why on
+// standard error (the game only gets its usual message).
+bool RefuseWindowsProgram(const std::string& path) {
+  CInputFile f;
+  char mz[2];
+  if (f.Open(path) != FileResult::kOk || !f.ReadAt(0, mz, 2) || mz[0] != 'M' || mz[1] != 'Z')
+    return false;
+  std::fprintf(stderr, "zorvex-run: %s is a Windows program and cannot run here\n", path.c_str());
+  return true;
+}
+
+bool IsRegularFile(const std::string& path, bool executable) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (!executable || ::access(path.c_str(), X_OK) == 0);
+}
 }  // namespace
 
-bool OpenWithShell(const std::string& file, const std::string& /*parameters*/,
+bool OpenWithShell(const std::string& file, const std::string& parameters,
                    const std::string& directory) {
   std::string dir = directory.empty() ? std::string() : TranslatePath(directory);
-  std::string target = LooksLikeAddress(file) ? file : TranslatePath(file);
+  if (LooksLikeAddress(file)) return ShellOpen(file, dir);
+  std::string target = TranslatePath(file);
+  struct stat st;
+  if (target.empty() || ::stat(target.c_str(), &st) != 0) return false;
+  if (RefuseWindowsProgram(target)) return false;
+  if (IsRegularFile(target, true)) {
+    // A program is started with the parameters, without waiting for it.
+    std::vector<std::string> argv = SplitCommandLine(parameters);
+    argv.insert(argv.begin(), target.find('/') == std::string::npos ? "./" + target : target);
+    int64_t pid = SpawnProcess(argv, dir);
+    if (pid < 0) return false;
+    ForgetProcess(pid);
+    return true;
+  }
+  // Documents and folders go to the desktop's opener; the parameters mean nothing to it.
   return ShellOpen(target, dir);
 }
 
@@ -129,8 +163,13 @@ bool RunProgram(const std::string& program, const std::string& parameters,
                 const std::function<void()>& process_messages) {
   std::vector<std::string> argv = SplitCommandLine(program + " " + parameters);
   if (argv.empty()) return false;
-  if (argv[0].find('\\') != std::string::npos || argv[0].find('/') != std::string::npos)
+  if (argv[0].find('\\') != std::string::npos || argv[0].find('/') != std::string::npos) {
     argv[0] = TranslatePath(argv[0]);
+  } else if (std::string here = TranslatePath(argv[0]); IsRegularFile(here, false)) {
+    // Windows looks in the current folder before the search path.
+    argv[0] = "./" + here;
+  }
+  if (RefuseWindowsProgram(argv[0])) return false;
   std::string dir = directory.empty() ? std::string() : TranslatePath(directory);
   int64_t pid = SpawnProcess(argv, dir);
   if (pid < 0) return false;

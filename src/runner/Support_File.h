@@ -55,14 +55,17 @@ class CTempDirectory {
 constexpr const char* kTempDirectoryFailedMessage =
     "Failed to create temp dir. This can cause serious problems with sounds, etc.";
 
-// Hands a file (or address) to the desktop's opener; true when the request was accepted.
-// The parameters have no equivalent for the opener and are not passed.
+// Opens a file, program or address as the shell would: a program is started with the
+// parameters (split by the Windows rules) without waiting; documents, folders and addresses go
+// to the desktop's opener, which has no use for parameters. False for a missing file, a
+// Windows program (noted on standard error) and when nothing could be started.
 bool OpenWithShell(const std::string& file, const std::string& parameters,
                    const std::string& directory);
 
 // Starts program + " " + parameters (split by the Windows rules; the program's path is a game
-// path) in the directory. With wait, polls every 50 ms, calling process_messages between polls,
-// until it ends. False when it could not be started.
+// path, a bare name is looked for in the current folder and then the search path) in the
+// directory. A Windows program is refused (noted on standard error). With wait, polls every 50 ms,
+// calling process_messages between polls, until it ends. False when it could not be started.
 bool RunProgram(const std::string& program, const std::string& parameters,
                 const std::string& directory, bool wait,
                 const std::function<void()>& process_messages);

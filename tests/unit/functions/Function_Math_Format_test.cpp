@@ -204,5 +204,55 @@ TEST(MathFormat, RefusesWhatIsNotANumber) {
   EXPECT_EQ(v, 42);
 }
 
+// The notations of the file functions, worked out by hand.
+TEST(MathFormat, FileAndIniNotations) {
+  struct Fixed {
+    double x;
+    const char* text;
+  } fixed[] = {
+      {3, "3.0000"},
+      {-0.5, "-0.5000"},
+      {2.5, "2.5000"},
+      {0.00004, "0.0000"},
+      {-0.00004, "0.0000"},
+      {0.00005, "0.0001"},
+      {1234567.12345, "1234567.1230"},  // 10 significant digits come first
+      {9999999999.0, "9999999999.0000"},
+      {12345678901.0, "1.234567890E+10"},
+  };
+  for (const Fixed& f : fixed)
+    EXPECT_EQ(FormatRealFile(f.x), f.text) << f.x;
+  struct General {
+    double x;
+    const char* text;
+  } general[] = {
+      {0, "0"},
+      {3, "3"},
+      {-2.5, "-2.5"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.333333333333333"},
+      {0.00001, "0.00001"},
+      {0.0000015, "1.5E-6"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {1e20, "1E20"},
+      {-1234567890123456789.0, "-1.23456789012346E18"},
+      {999999999999999.9, "1E15"},  // rounds to 15 digits first
+  };
+  for (const General& g : general)
+    EXPECT_EQ(FormatRealGeneral(g.x), g.text) << g.x;
+  struct Parse {
+    const char* text;
+    double x;
+  } parses[] = {
+      {"2e3", 2000}, {"-1.5E-2", -0.015}, {"1-2", -12},   {"+5", 0},
+      {"1,5", 1.5},  {"1.5", 1.5},        {"", 0},        {"abc", 0},
+      {"12 34", 12}, {"1.2.3", 1.2},      {"5e2e3", 500}, {"-", 0},
+      {"--7", 7},    {"1E20", 1e20},
+  };
+  for (const Parse& p : parses)
+    EXPECT_DOUBLE_EQ(IniParseReal(p.text), p.x) << p.text;
+}
+
 }  // namespace
 }  // namespace zorvex

@@ -131,5 +131,32 @@ TEST(PlatformPathText, GameFormAndNameComparison) {
     EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
+TEST(PlatformPathMask, WildcardsAsWindowsMatchThem) {
+  struct Case {
+    const char *mask, *name;
+    bool match;
+  } cases[] = {
+      {"*.*", "readme", true},
+      {"*.*", "a.b.c", true},
+      {"*", ".hidden", true},
+      {"*.txt", "NOTES.TXT", true},
+      {"*.txt", "notes.txt.bak", false},
+      {"a.*", "a", true},
+      {"a.*", "ab", false},
+      {"?.dat", "x.dat", true},
+      {"?.dat", ".dat", false},
+      {"??", "abc", false},
+      {"*b*c", "aXbYbZc", true},
+      {"*b*c", "aXbYbZ", false},
+      {"", "", true},
+      {"", "a", false},
+      // e acute and E acute (UTF-8) are one letter in two cases; the euro sign has no case.
+      {"\xC3\xA9t\xC3\xA9.*", "\xC3\x89T\xC3\x89.txt", true},
+      {"?uro", "\xE2\x82\xACuro", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchFileMask(c.mask, c.name), c.match) << c.mask << " " << c.name;
+}
+
 }  // namespace
 }  // namespace zorvex
