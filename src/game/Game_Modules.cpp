@@ -64,6 +64,8 @@ constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, Collisio
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
 bool ExportIncludedFiles(CGameCore& game) {
+  // Refusals at the start (secure mode) are reported as outside any event.
+  CEventContextScope outside(game.errors.context, kOutsideAnyEvent);
   return game.resources.included_files.ExportAtStart(
       [&game](std::string_view message) { game.errors.ReportInContext(message, false); });
 }

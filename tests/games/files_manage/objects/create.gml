@@ -25,6 +25,8 @@ if (secure_mode) {
   file_text_close(f);
   file_copy('local.txt', 'local2.txt');
   show_debug_message('working folder ' + string(error_occurred) + ' ' + string(file_exists('LOCAL2.TXT')));
+  export_include_file_location('level.dat', 'level2.copy');
+  show_debug_message('included ' + string(error_occurred) + string(file_exists('level2.copy')));
   game_end();
   exit;
 }
@@ -70,5 +72,8 @@ show_debug_message('exists ' + string(file_exists('SAVES\SLOT1\COPY.TXT')) + str
 file_delete('saves\slot1\copy.txt');
 show_debug_message('after delete ' + string(file_exists('saves\slot1\copy.txt')));
 show_debug_message('attributes ' + string(file_attributes('saves', fa_directory)) + ' ' + string(file_attributes('notes.txt', fa_directory)) + ' ' + string(file_attributes('nothing', fa_directory)));
+// Included files: one written into its folder at the start, one only on request.
+export_include_file_location('level.dat', 'Saves\level.copy');
+show_debug_message('included ' + string(file_exists('docs\guide.txt')) + string(file_exists('saves\level.copy')));
 show_debug_message('names ' + filename_name(working_directory + '\notes.txt') + ' ' + filename_ext('a\b.tar.gz') + ' ' + filename_dir('C:\games\a.txt') + ' ' + filename_change_ext('level.txt', '.dat'));
 game_end();
