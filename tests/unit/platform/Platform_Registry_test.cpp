@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 class PlatformRegistry : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / "platform_registry";
+    // One folder per test: ctest runs tests side by side.
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("platform_registry_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     path_ = (dir_ / "sub" / "registry.sqlite3").string();
   }
