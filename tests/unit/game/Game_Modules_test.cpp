@@ -220,5 +220,28 @@ TEST_F(ModuleTurnTest, HooksRunAtTheirPointsOfTheStep) {
                                 "animation end", "step done"}));
 }
 
+TEST(GameModules, StartExportRefusalsAreOutsideAnyEvent) {
+  CGame game;
+  std::vector<std::string> shown;
+  game.errors.show_window = [&shown](const std::string& m, bool) {
+    shown.push_back(m);
+    return false;
+  };
+  CDataFile f;
+  f.file_name = "guide.txt";
+  f.stored = true;
+  f.export_mode = CDataFile::kFolder;
+  f.export_folder = "Docs";
+  game.resources.included_files.files.push_back(f);
+  game.SetSecureMode(true);
+  game.errors.context = {0, 0, 0, 0};  // whatever was there before
+  const CPreparationPlan prep = PreparationPlan(GameModules());
+  ASSERT_EQ(prep[1].at, EPreparation::kIncludedFiles);
+  EXPECT_TRUE(prep[1].step(game));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("ERROR outside any event:", 0), 0u) << shown[0];
+  EXPECT_EQ(game.errors.context.object_index, 0);  // put back afterwards
+}
+
 }  // namespace
 }  // namespace zorvex
