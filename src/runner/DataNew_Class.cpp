@@ -1,7 +1,8 @@
 #include "runner/DataNew_Class.h"
 
 #include <filesystem>
-#include <fstream>
+
+#include "platform/Platform_File.h"
 
 namespace zorvex {
 
@@ -41,11 +42,8 @@ bool CDataFile::WriteTo(const std::string& path) const {
   if (!stored) return false;
   std::error_code ec;
   if (!overwrite && std::filesystem::exists(path, ec)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  out.close();
-  return static_cast<bool>(out);
+  // All at once: a failed write leaves what was there.
+  return WriteFileAtomically(path, data);
 }
 
 void CDataFile::Discard() {
