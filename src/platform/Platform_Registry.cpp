@@ -332,9 +332,13 @@ namespace {
 // Runs body inside a transaction of its own unless one is open already.
 template <class F>
 bool InTransaction(CRegistryStore& store, F&& body) {
-  CRegistryTransaction t(store);
-  if (!body()) return false;
-  return t.Commit();
+  // A store locked by another runner fails here, after one wait, before anything is tried.
+  if (!store.Begin()) return false;
+  if (!body()) {
+    store.Rollback();
+    return false;
+  }
+  return store.Commit();
 }
 
 }  // namespace

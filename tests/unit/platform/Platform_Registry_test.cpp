@@ -155,6 +155,27 @@ TEST_F(PlatformRegistry, ASecondProcessReadsWhatTheFirstWrote) {
   EXPECT_EQ(s, "child");
 }
 
+TEST_F(PlatformRegistry, ALockedStoreFailsWritesAndKeepsWhatItHad) {
+  CRegistryStore holder, other;
+  ASSERT_TRUE(holder.Open(path_));
+  ASSERT_TRUE(holder.WriteString(kUser, "K", "n", "old"));
+  ASSERT_TRUE(other.Open(path_));
+  {
+    // Another runner in the middle of a write: ours waits for it a while, then gives up.
+    CRegistryTransaction t(holder);
+    ASSERT_TRUE(holder.WriteString(kUser, "K", "n", "pending"));
+    EXPECT_FALSE(other.WriteString(kUser, "K", "n", "mine"));
+    std::string s;
+    EXPECT_TRUE(other.ReadString(kUser, "K", "n", s));
+    EXPECT_EQ(s, "old");
+    EXPECT_TRUE(t.Commit());
+  }
+  std::string s;
+  EXPECT_TRUE(other.ReadString(kUser, "K", "n", s));
+  EXPECT_EQ(s, "pending");
+  EXPECT_TRUE(other.WriteString(kUser, "K", "n", "mine"));  // free again
+}
+
 TEST_F(PlatformRegistry, DamagedOrForeignStoresAreKeptAside) {
   fs::create_directories(dir_ / "sub");
   // Not a database at all, then a database of some other program.
