@@ -465,19 +465,16 @@ void DecideSecureMode(CGameCore& game) {
       game.registry.IsOpen() ? game.registry.Path() : CRegistryStore::DefaultPath();
   if (std::filesystem::exists(store, ec) &&
       game.registry.KeyExists(RegistryRoot::kCurrentUser, kRegistryPreferencesKey)) {
-    uint32_t v = 0;
-    // Values of another kind read as false.
-    if (game.registry.Read(RegistryRoot::kCurrentUser, kRegistryPreferencesKey, "Warning").kind !=
-        RegistryKind::kNone)
-      secure = game.registry.ReadDword(RegistryRoot::kCurrentUser, kRegistryPreferencesKey,
-                                       "Warning", v) &&
-               v != 0;
-    if (game.registry.Read(RegistryRoot::kCurrentUser, kRegistryPreferencesKey, "ZorvexRunning")
-            .kind != RegistryKind::kNone)
-      secure = secure &&
-               game.registry.ReadDword(RegistryRoot::kCurrentUser, kRegistryPreferencesKey,
-                                       "ZorvexRunning", v) &&
-               v != 0;
+    // Numbers are truth values; values of another kind read as false.
+    const auto truth = [](const RegistryValue& v) {
+      return v.kind == RegistryKind::kDword && v.dword != 0;
+    };
+    const RegistryValue warning =
+        game.registry.Read(RegistryRoot::kCurrentUser, kRegistryPreferencesKey, "Warning");
+    if (warning.kind != RegistryKind::kNone) secure = truth(warning);
+    const RegistryValue running =
+        game.registry.Read(RegistryRoot::kCurrentUser, kRegistryPreferencesKey, "ZorvexRunning");
+    if (running.kind != RegistryKind::kNone) secure = secure && truth(running);
   }
   game.SetSecureMode(secure || game.options.secure);
 }
