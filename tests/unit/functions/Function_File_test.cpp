@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "../resources/Resource_Test_Util.h"
+#include "Function_Test_Call.h"
 #include "game/Game.h"
 
 namespace zorvex {
@@ -129,18 +133,7 @@ TEST(FunctionFile, EnvironmentVariablesIgnoreLetterCase) {
   EXPECT_EQ(CallFor(game, "environment_get_variable", {"USERNAME"}), RValue("player"));
 }
 
-}  // namespace
-}  // namespace zorvex
-
 // --- Files, directories and programs, called as game code calls them ------------------------
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "Function_Test_Call.h"
-
-namespace zorvex {
-namespace {
 
 namespace fs = std::filesystem;
 
