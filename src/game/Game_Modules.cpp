@@ -2,6 +2,7 @@
 
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
+#include "functions/Function_Action.h"
 #include "functions/Function_Data_Structures.h"
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
@@ -79,6 +80,9 @@ constexpr CModuleFunctions kInteractionFunctions[] = {
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};
+// The action library: the functions the standard actions call.
+constexpr CModuleFunctions kActionFunctions[] = {
+    {EFunctionFamily::kAction, RegisterActionFunctions}};
 constexpr CModuleFunctions kDataStructureFunctions[] = {
     {EFunctionFamily::kDataStructures, RegisterDataStructureFunctions}};
 
@@ -100,6 +104,7 @@ constexpr CGameModule kModules[] = {
     {.name = "misc", .functions = kMiscFunctions},
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
+    {.name = "actions", .functions = kActionFunctions},
 };
 
 }  // namespace
