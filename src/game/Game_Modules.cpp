@@ -7,11 +7,13 @@
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
+#include "functions/Function_Game_Motion.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Resource_Path.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -62,6 +64,13 @@ constexpr CModuleFunctions kCollisionFunctions[] = {
     {EFunctionFamily::kGame, RegisterCollisionFunctions}};
 constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, CollisionPass}};
 
+// Motion and paths: the motion functions and the motion planner's after the collision
+// functions in the game family, and the path functions in the resource family.
+constexpr CModuleFunctions kMotionFunctions[] = {
+    {EFunctionFamily::kGame, RegisterMotionFunctions},
+    {EFunctionFamily::kGame, RegisterMotionPlanningFunctions},
+    {EFunctionFamily::kResource, RegisterPathFunctions}};
+
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
 bool ExportIncludedFiles(CGameCore& game) {
@@ -96,6 +105,7 @@ constexpr CGameModule kModules[] = {
      .shutdown = kGraphicsShutdown},
     {.name = "runtime", .functions = kRuntimeFunctions, .preparation = kRuntimeSteps},
     {.name = "collisions", .functions = kCollisionFunctions, .step_hooks = kCollisionHooks},
+    {.name = "motion", .functions = kMotionFunctions},
     {.name = "files",
      .functions = kFileFunctions,
      .preparation = kFileSteps,

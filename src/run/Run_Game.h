@@ -17,6 +17,7 @@
 #include "data_structures/Support_Data_Structures.h"
 #include "graphics/Graphics_Form.h"
 #include "graphics/Graphics_Main.h"
+#include "motion/Motion_Grid.h"
 #include "platform/Platform_Clock.h"
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_LoadWindow.h"
@@ -77,6 +78,8 @@ class CGameCore : public CCallHost {
   // The running game (src/run/): rooms, instances, events, requests, the main loop's state.
   CRunState run;
   CInputState input;
+  // The motion planner's settings and grids (src/motion/).
+  CMotionPlanning motion;
 };
 
 // The host the language passes to built-in functions and variables is always the running game.
