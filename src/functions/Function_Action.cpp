@@ -11,6 +11,8 @@
 #include "code/Code_Main.h"
 #include "functions/Function_Action_Internal.h"
 #include "run/Event_Main.h"
+#include "run/Motion_Move.h"
+#include "run/Motion_Planning.h"
 #include "run/Run_Command.h"
 #include "run/Run_Handle_Collision.h"
 #include "run/Run_Instance.h"
@@ -90,6 +92,16 @@ ZV_HANDLER(A_action_move_start) {
   CInstance* s = Inst(self);
   s->SetPosition(s->xstart, s->ystart);
 }
+ZV_HANDLER(A_action_move_point) {
+  MoveTowardsPoint(*Inst(self), RelX(game, self, args[0].real), RelY(game, self, args[1].real),
+                   args[2].real);
+}
+ZV_HANDLER(A_action_move_random) {
+  MoveRandom(game, *Inst(self), args[0].real, args[1].real);
+}
+ZV_HANDLER(A_action_snap) {
+  MoveSnap(*Inst(self), args[0].real, args[1].real);
+}
 ZV_HANDLER(A_action_wrap) {
   CInstance* s = Inst(self);
   const int32_t dir = Int(args[0]);
@@ -115,6 +127,12 @@ ZV_HANDLER(A_action_reverse_xdir) {
 ZV_HANDLER(A_action_reverse_ydir) {
   Inst(self)->SetVSpeed(-Inst(self)->vspeed);
 }
+ZV_HANDLER(A_action_move_contact) {
+  MoveContact(game, *Inst(self), args[0].real, args[1].real, !Bool(args[2]));
+}
+ZV_HANDLER(A_action_bounce) {
+  Bounce(game, *Inst(self), Bool(args[0]), args[1].real != 1);
+}
 ZV_HANDLER(A_action_path) {
   Inst(self)->StartPath(Int(args[0]), args[1].real, Int(args[2]), Bool(args[3]));
 }
@@ -128,6 +146,17 @@ ZV_HANDLER(A_action_path_position) {
 ZV_HANDLER(A_action_path_speed) {
   CInstance* s = Inst(self);
   s->path_speed = Relative(game) ? s->path_speed + args[0].real : args[0].real;
+}
+
+// Against all instances: place_empty when `checkall`, place_free otherwise.
+constexpr int32_t kAllInstances = -3;
+ZV_HANDLER(A_action_linear_step) {
+  LinearStep(game, *Inst(self), kAllInstances, Bool(args[3]), RelX(game, self, args[0].real),
+             RelY(game, self, args[1].real), args[2].real);
+}
+ZV_HANDLER(A_action_potential_step) {
+  PotentialStep(game, *Inst(self), kAllInstances, Bool(args[3]), RelX(game, self, args[0].real),
+                RelY(game, self, args[1].real), args[2].real);
 }
 
 // ---- Objects and instances -------------------------------------------------------------------
@@ -304,11 +333,7 @@ ZV_HANDLER(A_action_if_mouse) {
     SetTruth(result, game.input.mouse_button == 0);
 }
 ZV_HANDLER(A_action_if_aligned) {
-  const CInstance* s = Inst(self);
-  const auto aligned = [](double v, double snap) {
-    return !(snap > 0) || std::fabs(v - snap * Nearest(v / snap)) <= 0.001;
-  };
-  SetTruth(result, aligned(s->x, args[0].real) && aligned(s->y, args[1].real));
+  SetTruth(result, PlaceSnapped(*Inst(self), args[0].real, args[1].real));
 }
 ZV_HANDLER(A_action_if_variable) {
   const RValue& a = args[0];
@@ -382,15 +407,22 @@ constexpr CActionFunction kActionFunctions[] = {
     {"action_set_vspeed", A_action_set_vspeed, 1},
     {"action_set_gravity", A_action_set_gravity, 2},
     {"action_set_friction", A_action_set_friction, 1},
+    {"action_move_point", A_action_move_point, 3},
     {"action_move_to", A_action_move_to, 2},
     {"action_move_start", A_action_move_start, 0},
+    {"action_move_random", A_action_move_random, 2},
+    {"action_snap", A_action_snap, 2},
     {"action_wrap", A_action_wrap, 1},
     {"action_reverse_xdir", A_action_reverse_xdir, 0},
     {"action_reverse_ydir", A_action_reverse_ydir, 0},
+    {"action_move_contact", A_action_move_contact, 3},
+    {"action_bounce", A_action_bounce, 2},
     {"action_path", A_action_path, 4},
     {"action_path_end", A_action_path_end, 0},
     {"action_path_position", A_action_path_position, 1},
     {"action_path_speed", A_action_path_speed, 1},
+    {"action_linear_step", A_action_linear_step, 4},
+    {"action_potential_step", A_action_potential_step, 4},
     // Objects and instances
     {"action_create_object", A_action_create_object, 3},
     {"action_create_object_motion", A_action_create_object_motion, 5},

@@ -37,31 +37,16 @@ ZV_HANDLER(F_motion_add) {
 }
 ZV_HANDLER(F_move_towards_point) {
   if (!self) return;
-  CInstance& s = *Inst(self);
-  s.SetHSpeed(D(args, 0) - s.x);
-  s.SetVSpeed(D(args, 1) - s.y);
-  s.SetSpeed(D(args, 2));
+  MoveTowardsPoint(*Inst(self), D(args, 0), D(args, 1), D(args, 2));
 }
 ZV_HANDLER(F_move_random) {
   if (self) MoveRandom(game, *Inst(self), D(args, 0), D(args, 1));
 }
-// v snapped to the nearest multiple of snap (snap > 0).
-double Snapped(double v, double snap) {
-  return snap * std::nearbyint(v / snap);
-}
 ZV_HANDLER(F_move_snap) {
-  if (!self) return;
-  CInstance& s = *Inst(self);
-  const double hs = D(args, 0), vs = D(args, 1);
-  s.SetPosition(hs > 0 ? Snapped(s.x, hs) : s.x, vs > 0 ? Snapped(s.y, vs) : s.y);
+  if (self) MoveSnap(*Inst(self), D(args, 0), D(args, 1));
 }
 ZV_HANDLER(F_place_snapped) {
-  if (!self) return;
-  const CInstance& s = *Inst(self);
-  const double hs = D(args, 0), vs = D(args, 1);
-  const bool on_x = !(hs > 0) || std::fabs(s.x - Snapped(s.x, hs)) < 0.001;
-  const bool on_y = !(vs > 0) || std::fabs(s.y - Snapped(s.y, vs)) < 0.001;
-  result.SetReal(on_x && on_y ? 1 : 0);
+  if (self) result.SetReal(PlaceSnapped(*Inst(self), D(args, 0), D(args, 1)) ? 1 : 0);
 }
 ZV_HANDLER(F_move_wrap) {
   if (self) MoveWrap(game, *Inst(self), B(args, 0), B(args, 1), D(args, 2));

@@ -121,6 +121,30 @@ void MoveRandom(CGameCore& game, CInstance& self, double hsnap, double vsnap) {
   }
 }
 
+void MoveTowardsPoint(CInstance& self, double x, double y, double speed) {
+  self.SetHSpeed(x - self.x);
+  self.SetVSpeed(y - self.y);
+  self.SetSpeed(speed);
+}
+
+namespace {
+// v snapped to the nearest multiple of snap (snap > 0).
+double Snapped(double v, double snap) {
+  return snap * std::nearbyint(v / snap);
+}
+}  // namespace
+
+void MoveSnap(CInstance& self, double hsnap, double vsnap) {
+  self.SetPosition(hsnap > 0 ? Snapped(self.x, hsnap) : self.x,
+                   vsnap > 0 ? Snapped(self.y, vsnap) : self.y);
+}
+
+bool PlaceSnapped(const CInstance& self, double hsnap, double vsnap) {
+  const bool on_x = !(hsnap > 0) || std::fabs(self.x - Snapped(self.x, hsnap)) < 0.001;
+  const bool on_y = !(vsnap > 0) || std::fabs(self.y - Snapped(self.y, vsnap)) < 0.001;
+  return on_x && on_y;
+}
+
 void MoveWrap(CGameCore& game, CInstance& self, bool horizontal, bool vertical, double margin) {
   const CRoomState* room = game.run.current;
   if (!room) return;

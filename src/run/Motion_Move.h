@@ -22,4 +22,11 @@ void MoveRandom(CGameCore& game, CInstance& self, double hsnap, double vsnap);
 // Off one side of the room by more than the margin: in again at the other.
 void MoveWrap(CGameCore& game, CInstance& self, bool horizontal, bool vertical, double margin);
 
+// move_towards_point: the motion toward (x, y) at the given speed.
+void MoveTowardsPoint(CInstance& self, double x, double y, double speed);
+// move_snap: the position rounded to the nearest multiple of each snap above 0.
+void MoveSnap(CInstance& self, double hsnap, double vsnap);
+// place_snapped: whether the position lies within 0.001 of that grid on each axis with a snap.
+bool PlaceSnapped(const CInstance& self, double hsnap, double vsnap);
+
 }  // namespace zorvex
