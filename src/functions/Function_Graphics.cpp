@@ -1,6 +1,6 @@
 // The graphics family of built-in functions: each converts its real arguments and calls one
 // graphics operation. Registered in the family's fixed order; functions whose subsystem is not
-// there yet (paths, surfaces) are absent.
+// there yet (surfaces) are absent.
 #include "functions/Function_Graphics.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "functions/Function_Args.h"
 #include "functions/Function_Math_Format.h"
 #include "graphics/Graphics_Color.h"
+#include "graphics/Graphics_Path.h"
 #include "graphics/Graphics_Sprite.h"
 #include "graphics/Graphics_Text.h"
 #include "platform/Platform_Display.h"
@@ -457,6 +458,11 @@ ZV_HANDLER(F_draw_healthbar) {
   DrawHealthbar(G(game), D(args, 0), D(args, 1), D(args, 2), D(args, 3), D(args, 4), I(args, 5),
                 I(args, 6), I(args, 7), L(args, 8), B(args, 9), B(args, 10));
 }
+ZV_HANDLER(F_draw_path) {
+  const CPath* path = game.resources.paths.Get(I(args, 0));
+  if (!path) return game.errors.ReportInContext("Trying to drawn non-existing path.", false);
+  DrawPath(G(game), *path, B(args, 3), D(args, 1), D(args, 2));
+}
 ZV_HANDLER(F_draw_set_circle_precision) {
   DrawSetCirclePrecision(G(game), L(args, 0));
 }
@@ -832,6 +838,7 @@ const Entry kGraphicsFunctions[] = {
     {"draw_arrow", F_draw_arrow, 5},
     {"draw_button", F_draw_button, 5},
     {"draw_healthbar", F_draw_healthbar, 11},
+    {"draw_path", F_draw_path, 4},
     {"draw_set_circle_precision", F_draw_set_circle_precision, 1},
     {"draw_primitive_begin", F_draw_primitive_begin, 1},
     {"draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2},

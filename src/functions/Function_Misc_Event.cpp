@@ -22,11 +22,7 @@ ZV_HANDLER(F_event_user) {
 }
 
 ZV_HANDLER(F_event_inherited) {
-  const CEventContext& ctx = game.errors.context;
-  const CObject* obj = game.resources.objects.Get(ctx.object_index);
-  if (!obj || !game.resources.objects.Exists(obj->parent_index)) return;
-  PerformEventForObject(game, Inst(self), Inst(other), obj->parent_index, ctx.event_type,
-                        ctx.event_number);
+  PerformInheritedEvent(game, Inst(self), Inst(other));
 }
 
 }  // namespace

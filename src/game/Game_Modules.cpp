@@ -2,15 +2,18 @@
 
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
+#include "functions/Function_Action.h"
 #include "functions/Function_Data_Structures.h"
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
+#include "functions/Function_Game_Motion.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Resource_Path.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -61,6 +64,13 @@ constexpr CModuleFunctions kCollisionFunctions[] = {
     {EFunctionFamily::kGame, RegisterCollisionFunctions}};
 constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, CollisionPass}};
 
+// Motion and paths: the motion functions and the motion planner's after the collision
+// functions in the game family, and the path functions in the resource family.
+constexpr CModuleFunctions kMotionFunctions[] = {
+    {EFunctionFamily::kGame, RegisterMotionFunctions},
+    {EFunctionFamily::kGame, RegisterMotionPlanningFunctions},
+    {EFunctionFamily::kResource, RegisterPathFunctions}};
+
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
 bool ExportIncludedFiles(CGameCore& game) {
@@ -81,6 +91,9 @@ constexpr CModuleFunctions kInteractionFunctions[] = {
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};
+// The action library: the functions the standard actions call.
+constexpr CModuleFunctions kActionFunctions[] = {
+    {EFunctionFamily::kAction, RegisterActionFunctions}};
 constexpr CModuleFunctions kDataStructureFunctions[] = {
     {EFunctionFamily::kDataStructures, RegisterDataStructureFunctions}};
 
@@ -94,6 +107,7 @@ constexpr CGameModule kModules[] = {
      .shutdown = kGraphicsShutdown},
     {.name = "runtime", .functions = kRuntimeFunctions, .preparation = kRuntimeSteps},
     {.name = "collisions", .functions = kCollisionFunctions, .step_hooks = kCollisionHooks},
+    {.name = "motion", .functions = kMotionFunctions},
     {.name = "files",
      .functions = kFileFunctions,
      .preparation = kFileSteps,
@@ -102,6 +116,7 @@ constexpr CGameModule kModules[] = {
     {.name = "misc", .functions = kMiscFunctions},
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
+    {.name = "actions", .functions = kActionFunctions},
 };
 
 }  // namespace

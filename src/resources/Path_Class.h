@@ -39,6 +39,29 @@ class CPath {
   double length = 0;
 
   void Clear() { *this = CPath(); }
+
+  // The point of the curve, with its speed, at relative position p (clamped to 0..1);
+  // (0, 0, 100) without a curve.
+  CCurvePoint PointAt(double p) const;
+
+  // Editing; each keeps the curve up to date. Point indices outside the points change nothing.
+  void AddPoint(double x, double y, double speed);
+  void InsertPoint(int64_t n, double x, double y, double speed);
+  void ChangePoint(int64_t n, double x, double y, double speed);
+  void DeletePoint(int64_t n);
+  void ClearPoints();
+  void SetKind(int64_t k);  // 0 or 1, anything else 0
+  void SetClosed(bool b);
+  void SetPrecision(int64_t p);  // clamped to 0-8
+  void Reverse();
+  // Reflections, turns and scaling happen about the centre of the points' bounding box.
+  void Mirror();
+  void Flip();
+  void Rotate(double degrees);
+  void Scale(double xs, double ys);
+  void Shift(double dx, double dy);
+  void Append(const CPath& other);
+  void CopyFrom(const CPath& other);
   // False on a wrong version, a kind other than 0 or 1, a precision outside 0-8 or a point
   // count the stream cannot hold.
   bool ReadFrom(CStream& s);

@@ -151,6 +151,13 @@ void PerformEvent(CGameCore& game, CInstance* self, CInstance* other, int32_t ty
   PerformEventForObject(game, self, other, self->object_index, type, number);
 }
 
+void PerformInheritedEvent(CGameCore& game, CInstance* self, CInstance* other) {
+  const CEventContext& ctx = game.errors.context;
+  const CObject* obj = game.resources.objects.Get(ctx.object_index);
+  if (!obj || !game.resources.objects.Exists(obj->parent_index)) return;
+  PerformEventForObject(game, self, other, obj->parent_index, ctx.event_type, ctx.event_number);
+}
+
 void PerformEventForAll(CGameCore& game, int32_t type, int32_t number) {
   CInstanceLists* lists = game.run.Instances();
   if (!lists) return;

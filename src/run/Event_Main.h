@@ -87,6 +87,8 @@ void PerformEventForObject(CGameCore& game, CInstance* self, CInstance* other, i
                            int32_t type, int32_t number);
 void PerformEvent(CGameCore& game, CInstance* self, CInstance* other, int32_t type, int32_t number);
 // For every active instance that is not marked, in list order, as self and other.
+// event_inherited: the event being run, as the parent of the running event's object has it.
+void PerformInheritedEvent(CGameCore& game, CInstance* self, CInstance* other);
 void PerformEventForAll(CGameCore& game, int32_t type, int32_t number);
 // Runs moment `moment` of time line `timeline` for self.
 void RunTimeLineMoment(CGameCore& game, CInstance* self, CInstance* other, int32_t timeline,

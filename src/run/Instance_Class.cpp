@@ -35,6 +35,8 @@ int QuarterTurn(double d) {
   return static_cast<int>(k / 90.0) & 3;
 }
 
+}  // namespace
+
 // Sine and cosine of degrees, exact at quarter turns: gravity pointing down must not give a
 // sideways remainder that moves instances off whole pixels.
 double CosDeg(double d) {
@@ -64,8 +66,6 @@ double SinDeg(double d) {
   }
   return std::sin(d * kDegToRad);
 }
-
-}  // namespace
 
 int32_t Nearest(double v) {
   return RoundToInt32(v);

@@ -161,5 +161,9 @@ class CInstance : public CInstanceCore, public CInstanceState {
 
 // Nearest integer with halves to the even neighbour, as every coordinate of the runtime rounds.
 int32_t Nearest(double v);
+// Sine and cosine of degrees, exact at quarter turns: motion pointing down must not give a
+// sideways remainder that moves instances off whole pixels.
+double CosDeg(double degrees);
+double SinDeg(double degrees);
 
 }  // namespace zorvex

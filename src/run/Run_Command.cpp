@@ -68,7 +68,8 @@ void GameLoad(CGameCore& game, const std::string& file) {
   SetPendingRequest(game, kRequestLoad);
 }
 
-CInstance* CreateInstance(CGameCore& game, double x, double y, int32_t object) {
+CInstance* CreateInstance(CGameCore& game, double x, double y, int32_t object,
+                          const CStartMotion* motion) {
   if (!game.resources.objects.Exists(object)) {
     game.errors.ReportInContext(kCreateMissingObjectMessage + std::to_string(object), false);
     return nullptr;
@@ -77,6 +78,10 @@ CInstance* CreateInstance(CGameCore& game, double x, double y, int32_t object) {
   if (!lists) return nullptr;
   CInstance* inst =
       lists->AddInstance(game.resources, object, x, y, game.resources.rooms.last_instance_id);
+  if (motion) {
+    inst->SetSpeed(motion->speed);
+    inst->SetDirection(motion->direction);
+  }
   PerformEvent(game, inst, inst, kEventCreate, 0);
   return inst;
 }

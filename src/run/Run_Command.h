@@ -34,8 +34,15 @@ void GameRestart(CGameCore& game);
 // Remembers the file and asks the main loop to load it.
 void GameLoad(CGameCore& game, const std::string& file);
 
+// A speed and direction a new instance takes before its create event runs.
+struct CStartMotion {
+  double speed = 0;
+  double direction = 0;
+};
+
 // A new instance of the object at (x, y) with its create event; null (after the non-fatal
 // error) when the object does not exist or no room runs.
-CInstance* CreateInstance(CGameCore& game, double x, double y, int32_t object);
+CInstance* CreateInstance(CGameCore& game, double x, double y, int32_t object,
+                          const CStartMotion* motion = nullptr);
 
 }  // namespace zorvex

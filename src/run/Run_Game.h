@@ -17,6 +17,7 @@
 #include "data_structures/Support_Data_Structures.h"
 #include "graphics/Graphics_Form.h"
 #include "graphics/Graphics_Main.h"
+#include "motion/Motion_Grid.h"
 #include "platform/Platform_Clock.h"
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_LoadWindow.h"
@@ -89,6 +90,8 @@ class CGameCore : public CCallHost {
   // included files are the lowest layer that consults it, so the flag is kept with them.
   bool SecureMode() const { return resources.included_files.secure_mode; }
   void SetSecureMode(bool on) { resources.included_files.secure_mode = on; }
+  // The motion planner's settings and grids (src/motion/).
+  CMotionPlanning motion;
 };
 
 // The host the language passes to built-in functions and variables is always the running game.

@@ -233,9 +233,7 @@ bool GetLives(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
 }
 bool SetLives(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
   CGameCore& g = HostGame(host);
-  const int32_t old = g.run.lives;
-  g.run.lives = AsInteger(v);
-  if (old > 0 && g.run.lives <= 0) PerformEventForAll(g, kEventOther, kOtherNoMoreLives);
+  ChangeLives(g, AsInteger(v));
   return true;
 }
 bool GetHealth(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
@@ -245,9 +243,7 @@ bool GetHealth(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
 }
 bool SetHealth(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
   CGameCore& g = HostGame(host);
-  const double old = g.run.health;
-  g.run.health = v.real;
-  if (old > 0 && g.run.health <= 0) PerformEventForAll(g, kEventOther, kOtherNoMoreHealth);
+  ChangeHealth(g, v.real);
   return true;
 }
 bool GetGameId(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
@@ -721,6 +717,18 @@ void RegisterBuiltinVariables(CGameCore& game) {
     t.Register(v.name, v.get, v.set);
   for (const Variable& v : kGameVariables)
     t.Register(v.name, v.get, v.set);
+}
+
+void ChangeLives(CGameCore& game, int32_t lives) {
+  const int32_t old = game.run.lives;
+  game.run.lives = lives;
+  if (old > 0 && lives <= 0) PerformEventForAll(game, kEventOther, kOtherNoMoreLives);
+}
+
+void ChangeHealth(CGameCore& game, double health) {
+  const double old = game.run.health;
+  game.run.health = health;
+  if (old > 0 && !(health > 0)) PerformEventForAll(game, kEventOther, kOtherNoMoreHealth);
 }
 
 std::string ProgramDirectory(const CGameCore& game) {

@@ -3,6 +3,7 @@
 // a setter in the language's built-in variable table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zorvex {
@@ -19,5 +20,10 @@ inline constexpr const char* kRoomSpeedMessage = "Trying to set the room speed t
 // The directory the game was started from, without a trailing separator: the game file's
 // directory, or the runner's own when the game is inside the runner.
 std::string ProgramDirectory(const CGameCore& game);
+
+// Writing lives or health as the variables do: the no-more-lives (no-more-health) events run for
+// every instance when the value falls from above 0 to 0 or below.
+void ChangeLives(CGameCore& game, int32_t lives);
+void ChangeHealth(CGameCore& game, double health);
 
 }  // namespace zorvex
