@@ -16,7 +16,7 @@ enum class Shape {
   kFolder,      // sprites/NAME/
   kPicture,     // backgrounds/NAME.png + NAME.json
   kSoundFile,   // sounds/NAME.wav + NAME.json
-  kScriptFile,  // scripts/NAME.gml
+  kScriptFile,  // scripts/NAME.zvs
   kJson,        // objects/NAME.json (code files and sub-folders of code beside them)
 };
 
@@ -34,7 +34,7 @@ constexpr KindShape kShapes[kProjectKindCount] = {
     {ProjectKind::kBackground, Shape::kPicture,
      "backgrounds are NAME.png or NAME.bmp, with an optional NAME.json"},
     {ProjectKind::kPath, Shape::kJson, "paths are NAME.json"},
-    {ProjectKind::kScript, Shape::kScriptFile, "scripts are NAME.gml"},
+    {ProjectKind::kScript, Shape::kScriptFile, "scripts are NAME.zvs"},
     {ProjectKind::kFont, Shape::kJson, "fonts are NAME.json"},
     {ProjectKind::kTimeLine, Shape::kJson, "time lines are NAME.json"},
     {ProjectKind::kObject, Shape::kJson, "objects are NAME.json"},
@@ -45,6 +45,11 @@ constexpr const char* kPictureExtensions[] = {".png", ".bmp"};
 constexpr const char* kSoundExtensions[] = {".wav", ".ogg", ".mid", ".midi", ".mp3"};
 // Notes may sit anywhere; code files beside the JSON files that use them.
 constexpr const char* kNoteExtensions[] = {".txt", ".md"};
+constexpr const char* kOldCodeExtension = ".gml";
+
+bool HasCodeExtension(const std::string& name, const char* ext) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0;
+}
 
 template <size_t N>
 bool OneOf(const std::string& ext, const char* const (&list)[N]) {
@@ -87,17 +92,22 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
         name = Stem(e.path());
         break;
       case Shape::kScriptFile:
-        resource = !is_dir && ext == ".gml";
+        resource = !is_dir && ext == kCodeExtension;
         name = Stem(e.path());
         break;
       case Shape::kJson:
-        if (is_dir || ext == ".gml") continue;  // code used by the JSON files
+        if (is_dir || ext == kCodeExtension) continue;  // code used by the JSON files
         resource = ext == ".json";
         name = Stem(e.path());
         break;
     }
     if (!resource) {
       if (!is_dir && OneOf(ext, kNoteExtensions)) continue;
+      if (!is_dir && ext == kOldCodeExtension) {
+        error = display + ": code files take the extension .zvs (rename it " + Stem(e.path()) +
+                ".zvs)";
+        return false;
+      }
       const bool vowel = std::string_view("aeiou").find(info.noun[0]) != std::string_view::npos;
       error = display + ": not " + (vowel ? "an " : "a ") + info.noun + " (" + shape.hint + ")";
       return false;
@@ -264,9 +274,15 @@ bool ResolveName(const CProject& project, CJsonFields& f, const char* field, Pro
 
 bool ReadCodeText(const fs::path& base, const std::string& base_display, const std::string& text,
                   std::string& out, std::string& why) {
-  // A file name is one word ending in .gml; anything else is code.
-  const bool file = text.size() > 4 && text.compare(text.size() - 4, 4, ".gml") == 0 &&
-                    text.find_first_of(" \t\r\n;(){}=\"'") == std::string::npos;
+  // A file name is one word ending in .zvs; anything else is code. A word ending in .gml is a
+  // code file of the old extension, which as code would only fail later with a puzzling message.
+  const bool word = text.find_first_of(" \t\r\n;(){}=\"'") == std::string::npos;
+  if (word && HasCodeExtension(text, kOldCodeExtension)) {
+    why = "\"" + text + "\": code files take the extension .zvs (rename it " +
+          text.substr(0, text.size() - 4) + ".zvs)";
+    return false;
+  }
+  const bool file = word && HasCodeExtension(text, kCodeExtension);
   std::string game_text;
   const bool ok = file ? ReadGameTextFile(base / text, base_display + "/" + text, game_text, why)
                        : ToGameText(text, game_text, why);

@@ -11,6 +11,9 @@
 
 namespace zorvex {
 
+// The extension of code files (scripts, and code beside the JSON files that use it).
+inline constexpr const char* kCodeExtension = ".zvs";
+
 // Lists sprites/, sounds/, backgrounds/, paths/, scripts/, fonts/, timelines/, objects/ and
 // rooms/, checks the names (usable in code, unique across kinds) and numbers the resources of
 // each kind: first the names game.json lists under "resource_order", then the rest sorted by
@@ -38,7 +41,7 @@ bool ResolveName(const CProject& project, CJsonFields& f, const char* field, Pro
 bool ResolveNameValue(const CProject& project, const Json& value, ProjectKind kind, int32_t& out,
                       std::string& why);
 
-// Code in a string field: the code itself, or the name of a .gml file beside the JSON file
+// Code in a string field: the code itself, or the name of a .zvs file beside the JSON file
 // (relative to `base`, which `base_display` names in messages). Game text either way.
 bool ReadCodeText(const std::filesystem::path& base, const std::string& base_display,
                   const std::string& text, std::string& out, std::string& why);

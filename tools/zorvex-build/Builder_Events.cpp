@@ -295,7 +295,7 @@ bool ReadOneAction(const CActionSource& source, const Json& v, const std::string
     return true;
   }
   error = source.file + ": field \"" + field +
-          "\": expected code, a .gml file name, an action object or a list of these";
+          "\": expected code, a .zvs file name, an action object or a list of these";
   return false;
 }
 

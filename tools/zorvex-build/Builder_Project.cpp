@@ -203,14 +203,14 @@ bool ReadResourceOrder(CJsonFields& f, CProject& p) {
   return true;
 }
 
-// "library_init_code": ["code or file.gml", ...], one entry per action library.
+// "library_init_code": ["code or file.zvs", ...], one entry per action library.
 bool ReadLibraryInitCode(CJsonFields& f, CProject& p) {
   if (!f.Has("library_init_code")) return true;
   const Json& list = f.object().at("library_init_code");
   if (!list.is_array()) return f.Fail("library_init_code", "expected a list of code texts");
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string field = "library_init_code[" + std::to_string(i) + "]";
-    if (!list[i].is_string()) return f.Fail(field, "expected code or the name of a .gml file");
+    if (!list[i].is_string()) return f.Fail(field, "expected code or the name of a .zvs file");
     std::string code, why;
     if (!ReadCodeText(p.folder, ".", list[i].get<std::string>(), code, why))
       return f.Fail(field, why);
@@ -326,8 +326,9 @@ bool ReadGameJsonText(const std::string& text, CProject& project, std::string& e
 }
 
 bool ReadGameJson(CProject& project, std::string& error) {
+  // Without game.json every setting keeps its default.
   Json j;
-  if (!LoadJsonFile(project.folder / kGameJson, kGameJson, j, error)) return false;
+  if (!LoadEntryJson(project.folder / kGameJson, kGameJson, true, j, error)) return false;
   return ReadGameJsonObject(j, project, error);
 }
 

@@ -1,4 +1,4 @@
-// scripts/NAME.gml.
+// scripts/NAME.zvs.
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Readers.h"
 #include "zorvex-build/Builder_Text.h"
