@@ -4,6 +4,7 @@
 #include <map>
 
 #include "zorvex-build/Builder_Text.h"
+#include "zorvex-build/Builder_Unpack.h"
 
 namespace zorvex {
 
@@ -67,7 +68,7 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
   const ProjectKindInfo& info = KindInfo(shape.kind);
   const std::string folder = info.folder;
   auto& list = project.catalog[static_cast<size_t>(shape.kind)];
-  std::map<std::string, std::string> companions;  // NAME -> display of NAME.json
+  std::map<std::string, std::string> companions;  // NAME -> display of NAME.json or NAME.record
   for (const fs::directory_entry& e : FolderEntries(project.folder / folder)) {
     const std::string file = e.path().filename().string();
     const std::string display = folder + "/" + file;
@@ -76,6 +77,10 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
     const bool is_dir = e.is_directory(ec);
     std::string name;
     bool resource = false;
+    if (!is_dir && ext == kRecordExtension) {  // a kept record (Builder_Record.h)
+      companions[Stem(e.path())] = display;
+      continue;
+    }
     switch (shape.shape) {
       case Shape::kFolder:
         resource = is_dir;
@@ -104,8 +109,8 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
     if (!resource) {
       if (!is_dir && OneOf(ext, kNoteExtensions)) continue;
       if (!is_dir && ext == kOldCodeExtension) {
-        error = display + ": code files take the extension .zvs (rename it " + Stem(e.path()) +
-                ".zvs)";
+        error =
+            display + ": code files take the extension .zvs (rename it " + Stem(e.path()) + ".zvs)";
         return false;
       }
       const bool vowel = std::string_view("aeiou").find(info.noun[0]) != std::string_view::npos;
@@ -273,7 +278,7 @@ bool ResolveName(const CProject& project, CJsonFields& f, const char* field, Pro
 }
 
 bool ReadCodeText(const fs::path& base, const std::string& base_display, const std::string& text,
-                  std::string& out, std::string& why) {
+                  std::string& out, std::string& why, std::string* code_file) {
   // A file name is one word ending in .zvs; anything else is code. A word ending in .gml is a
   // code file of the old extension, which as code would only fail later with a puzzling message.
   const bool word = text.find_first_of(" \t\r\n;(){}=\"'") == std::string::npos;
@@ -288,17 +293,25 @@ bool ReadCodeText(const fs::path& base, const std::string& base_display, const s
                        : ToGameText(text, game_text, why);
   if (!ok) return false;
   out = WithCrLf(game_text);
+  if (code_file) *code_file = file ? text : std::string();
   return true;
 }
 
-bool CodeField(CJsonFields& f, const char* field, const fs::path& base,
+bool CodeField(CProject& project, CJsonFields& f, const char* field, const fs::path& base,
                const std::string& base_display, std::string& out) {
   if (!f.Has(field)) return true;
   std::string text;
   if (!f.String(field, text)) return false;
-  std::string why;
-  if (!ReadCodeText(base, base_display, text, out, why)) return f.Fail(field, why);
+  std::string why, code_file;
+  if (!ReadCodeText(base, base_display, text, out, why, &code_file)) return f.Fail(field, why);
+  NoteCode(project, CodeUse::kProgram, out, f.file(), f.FieldName(field), std::move(code_file));
   return true;
+}
+
+void NoteCode(CProject& project, CodeUse use, std::string text, std::string file, std::string field,
+              std::string code_file) {
+  project.code.push_back(CCodeOrigin{
+      use, std::move(text), std::move(file), std::move(field), std::move(code_file), {}});
 }
 
 std::string DisplayFolder(const CProjectEntry& entry) {

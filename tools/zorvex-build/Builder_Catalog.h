@@ -43,10 +43,18 @@ bool ResolveNameValue(const CProject& project, const Json& value, ProjectKind ki
 
 // Code in a string field: the code itself, or the name of a .zvs file beside the JSON file
 // (relative to `base`, which `base_display` names in messages). Game text either way.
+// `code_file` receives the file name as the text gives it (empty for code).
 bool ReadCodeText(const std::filesystem::path& base, const std::string& base_display,
-                  const std::string& text, std::string& out, std::string& why);
-bool CodeField(CJsonFields& f, const char* field, const std::filesystem::path& base,
-               const std::string& base_display, std::string& out);
+                  const std::string& text, std::string& out, std::string& why,
+                  std::string* code_file = nullptr);
+// A code field, noted in the project's code list (for the compile check) as a program.
+bool CodeField(CProject& project, CJsonFields& f, const char* field,
+               const std::filesystem::path& base, const std::string& base_display,
+               std::string& out);
+
+// Notes a piece of code for the compile check.
+void NoteCode(CProject& project, CodeUse use, std::string text, std::string file, std::string field,
+              std::string code_file = {});
 
 // The display form of the folder holding an entry's file ("objects").
 std::string DisplayFolder(const CProjectEntry& entry);

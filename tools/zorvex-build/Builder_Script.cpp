@@ -11,6 +11,7 @@ bool ReadScriptFolder(CProject& project, std::string& error) {
     std::string text;
     if (!ReadGameTextFile(entry.path, entry.display, text, error)) return false;
     script->source = WithCrLf(text);
+    NoteCode(project, CodeUse::kProgram, script->source, entry.display, "");
     project.resources->scripts.Append(std::move(script), entry.name);
   }
   return true;
