@@ -90,6 +90,9 @@ void RecordError(CLanguage& lang, const CCode& code, int32_t position, std::stri
   }
   m += message;
   lang.error.message = std::move(m);
+  lang.error.line = static_cast<int32_t>(line);
+  lang.error.column = static_cast<int32_t>(column);
+  lang.error.text.assign(message);
 }
 
 bool CCode::Compile(CLanguage& lang) {

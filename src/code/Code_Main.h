@@ -33,6 +33,11 @@ inline constexpr char kCallDepthMessage[] = "Calls nested too deeply.";
 struct CCodeError {
   bool recorded = false;
   std::string message;
+  // The parts of the message, for tools that show it in their own words: the line (from 1) and
+  // the position in that line as the message names them, and the bare text ("Unexpected symbol.").
+  int32_t line = 0;
+  int32_t column = 0;
+  std::string text;
 };
 
 class CCode {

@@ -292,15 +292,17 @@ void ShutDownGame(CGame& game) {
     s.step(game);
 }
 
-bool LoadAndRunGame(CGame& game) {
-  bool opened = false;
+bool OpenGameFileTrapped(CGame& game) {
   try {
-    opened = OpenGameFile(game);
+    return OpenGameFile(game);
   } catch (...) {
     ShowStartupMessage(game, kFileCorrupted);
     return false;
   }
-  if (!opened) return false;
+}
+
+bool LoadAndRunGame(CGame& game) {
+  if (!OpenGameFileTrapped(game)) return false;
   try {
     if (!PrepareGame(game)) return false;
     // The debugger window plugs in here.

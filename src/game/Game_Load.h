@@ -62,6 +62,9 @@ std::span<const ShutdownEntry> ShutdownTable();
 bool LoadAndRunGame(CGame& game);
 // Reads the file named by the options (or the runner's own executable) and everything in it.
 bool OpenGameFile(CGame& game);
+// OpenGameFile with a read past the end of the data taken, as at start-up, for a corrupt file:
+// its message is shown and the result is false (tools that read games use this).
+bool OpenGameFileTrapped(CGame& game);
 // The same from the file's bytes.
 bool ReadGameFile(CGame& game, std::vector<uint8_t> bytes);
 bool ReadGameHeader(CGame& game, CStream& file);

@@ -7,29 +7,33 @@
 
 namespace zorvex {
 
-bool ReadGameInformation(CStream& s, CGameInformation& info, int32_t screen_width,
-                         int32_t screen_height) {
+bool ReadGameInformationAsStored(CStream& s, CGameInformation& info) {
   info.text.clear();
   if (s.ReadInt() != SectionVersion(SectionId::kGameInformation)) return false;
   info.background_color = s.ReadInt();
   info.in_game_window = s.ReadBool();
   info.caption = s.ReadString();
-  int32_t left = s.ReadInt();
-  int32_t top = s.ReadInt();
-  int32_t width = s.ReadInt();
-  int32_t height = s.ReadInt();
+  info.left = s.ReadInt();
+  info.top = s.ReadInt();
+  info.width = s.ReadInt();
+  info.height = s.ReadInt();
   info.show_border = s.ReadBool();
   info.sizeable = s.ReadBool();
   info.stay_on_top = s.ReadBool();
   info.modal = s.ReadBool();
   std::unique_ptr<CStream> text = s.ReadCompressedBlock();
   info.text.assign(reinterpret_cast<const char*>(text->Data()), text->Size());
+  return true;
+}
 
+bool ReadGameInformation(CStream& s, CGameInformation& info, int32_t screen_width,
+                         int32_t screen_height) {
+  if (!ReadGameInformationAsStored(s, info)) return false;
   // The size is clamped to the screen before a negative position centres the window.
-  info.width = std::min(width, screen_width);
-  info.height = std::min(height, screen_height);
-  info.left = left < 0 ? (screen_width - info.width) / 2 : left;
-  info.top = top < 0 ? (screen_height - info.height) / 2 : top;
+  info.width = std::min(info.width, screen_width);
+  info.height = std::min(info.height, screen_height);
+  if (info.left < 0) info.left = (screen_width - info.width) / 2;
+  if (info.top < 0) info.top = (screen_height - info.height) / 2;
   return true;
 }
 

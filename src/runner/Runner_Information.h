@@ -28,6 +28,8 @@ struct CGameInformation {
 // where the stored position is negative. Clears the old text first. False on a wrong version.
 bool ReadGameInformation(CStream& stream, CGameInformation& info, int32_t screen_width,
                          int32_t screen_height);
+// The section as it is stored, without placing the window (tools that rewrite games).
+bool ReadGameInformationAsStored(CStream& stream, CGameInformation& info);
 // The builder's side.
 void WriteGameInformation(CStream& stream, const CGameInformation& info);
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "zorvex-build/Builder_Text.h"
+#include "zorvex-build/Builder_Unpack.h"
 
 namespace zorvex {
 
@@ -16,7 +17,7 @@ enum class Shape {
   kFolder,      // sprites/NAME/
   kPicture,     // backgrounds/NAME.png + NAME.json
   kSoundFile,   // sounds/NAME.wav + NAME.json
-  kScriptFile,  // scripts/NAME.gml
+  kScriptFile,  // scripts/NAME.zvs
   kJson,        // objects/NAME.json (code files and sub-folders of code beside them)
 };
 
@@ -34,7 +35,7 @@ constexpr KindShape kShapes[kProjectKindCount] = {
     {ProjectKind::kBackground, Shape::kPicture,
      "backgrounds are NAME.png or NAME.bmp, with an optional NAME.json"},
     {ProjectKind::kPath, Shape::kJson, "paths are NAME.json"},
-    {ProjectKind::kScript, Shape::kScriptFile, "scripts are NAME.gml"},
+    {ProjectKind::kScript, Shape::kScriptFile, "scripts are NAME.zvs"},
     {ProjectKind::kFont, Shape::kJson, "fonts are NAME.json"},
     {ProjectKind::kTimeLine, Shape::kJson, "time lines are NAME.json"},
     {ProjectKind::kObject, Shape::kJson, "objects are NAME.json"},
@@ -45,6 +46,11 @@ constexpr const char* kPictureExtensions[] = {".png", ".bmp"};
 constexpr const char* kSoundExtensions[] = {".wav", ".ogg", ".mid", ".midi", ".mp3"};
 // Notes may sit anywhere; code files beside the JSON files that use them.
 constexpr const char* kNoteExtensions[] = {".txt", ".md"};
+constexpr const char* kOldCodeExtension = ".gml";
+
+bool HasCodeExtension(const std::string& name, const char* ext) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0;
+}
 
 template <size_t N>
 bool OneOf(const std::string& ext, const char* const (&list)[N]) {
@@ -62,7 +68,7 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
   const ProjectKindInfo& info = KindInfo(shape.kind);
   const std::string folder = info.folder;
   auto& list = project.catalog[static_cast<size_t>(shape.kind)];
-  std::map<std::string, std::string> companions;  // NAME -> display of NAME.json
+  std::map<std::string, std::string> companions;  // NAME -> display of NAME.json or NAME.record
   for (const fs::directory_entry& e : FolderEntries(project.folder / folder)) {
     const std::string file = e.path().filename().string();
     const std::string display = folder + "/" + file;
@@ -71,6 +77,10 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
     const bool is_dir = e.is_directory(ec);
     std::string name;
     bool resource = false;
+    if (!is_dir && ext == kRecordExtension) {  // a kept record (Builder_Record.h)
+      companions[Stem(e.path())] = display;
+      continue;
+    }
     switch (shape.shape) {
       case Shape::kFolder:
         resource = is_dir;
@@ -87,17 +97,22 @@ bool ListKind(CProject& project, const KindShape& shape, std::string& error) {
         name = Stem(e.path());
         break;
       case Shape::kScriptFile:
-        resource = !is_dir && ext == ".gml";
+        resource = !is_dir && ext == kCodeExtension;
         name = Stem(e.path());
         break;
       case Shape::kJson:
-        if (is_dir || ext == ".gml") continue;  // code used by the JSON files
+        if (is_dir || ext == kCodeExtension) continue;  // code used by the JSON files
         resource = ext == ".json";
         name = Stem(e.path());
         break;
     }
     if (!resource) {
       if (!is_dir && OneOf(ext, kNoteExtensions)) continue;
+      if (!is_dir && ext == kOldCodeExtension) {
+        error =
+            display + ": code files take the extension .zvs (rename it " + Stem(e.path()) + ".zvs)";
+        return false;
+      }
       const bool vowel = std::string_view("aeiou").find(info.noun[0]) != std::string_view::npos;
       error = display + ": not " + (vowel ? "an " : "a ") + info.noun + " (" + shape.hint + ")";
       return false;
@@ -263,26 +278,40 @@ bool ResolveName(const CProject& project, CJsonFields& f, const char* field, Pro
 }
 
 bool ReadCodeText(const fs::path& base, const std::string& base_display, const std::string& text,
-                  std::string& out, std::string& why) {
-  // A file name is one word ending in .gml; anything else is code.
-  const bool file = text.size() > 4 && text.compare(text.size() - 4, 4, ".gml") == 0 &&
-                    text.find_first_of(" \t\r\n;(){}=\"'") == std::string::npos;
+                  std::string& out, std::string& why, std::string* code_file) {
+  // A file name is one word ending in .zvs; anything else is code. A word ending in .gml is a
+  // code file of the old extension, which as code would only fail later with a puzzling message.
+  const bool word = text.find_first_of(" \t\r\n;(){}=\"'") == std::string::npos;
+  if (word && HasCodeExtension(text, kOldCodeExtension)) {
+    why = "\"" + text + "\": code files take the extension .zvs (rename it " +
+          text.substr(0, text.size() - 4) + ".zvs)";
+    return false;
+  }
+  const bool file = word && HasCodeExtension(text, kCodeExtension);
   std::string game_text;
   const bool ok = file ? ReadGameTextFile(base / text, base_display + "/" + text, game_text, why)
                        : ToGameText(text, game_text, why);
   if (!ok) return false;
   out = WithCrLf(game_text);
+  if (code_file) *code_file = file ? text : std::string();
   return true;
 }
 
-bool CodeField(CJsonFields& f, const char* field, const fs::path& base,
+bool CodeField(CProject& project, CJsonFields& f, const char* field, const fs::path& base,
                const std::string& base_display, std::string& out) {
   if (!f.Has(field)) return true;
   std::string text;
   if (!f.String(field, text)) return false;
-  std::string why;
-  if (!ReadCodeText(base, base_display, text, out, why)) return f.Fail(field, why);
+  std::string why, code_file;
+  if (!ReadCodeText(base, base_display, text, out, why, &code_file)) return f.Fail(field, why);
+  NoteCode(project, CodeUse::kProgram, out, f.file(), f.FieldName(field), std::move(code_file));
   return true;
+}
+
+void NoteCode(CProject& project, CodeUse use, std::string text, std::string file, std::string field,
+              std::string code_file) {
+  project.code.push_back(CCodeOrigin{
+      use, std::move(text), std::move(file), std::move(field), std::move(code_file), {}});
 }
 
 std::string DisplayFolder(const CProjectEntry& entry) {

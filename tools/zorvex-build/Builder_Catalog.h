@@ -11,6 +11,9 @@
 
 namespace zorvex {
 
+// The extension of code files (scripts, and code beside the JSON files that use it).
+inline constexpr const char* kCodeExtension = ".zvs";
+
 // Lists sprites/, sounds/, backgrounds/, paths/, scripts/, fonts/, timelines/, objects/ and
 // rooms/, checks the names (usable in code, unique across kinds) and numbers the resources of
 // each kind: first the names game.json lists under "resource_order", then the rest sorted by
@@ -38,12 +41,20 @@ bool ResolveName(const CProject& project, CJsonFields& f, const char* field, Pro
 bool ResolveNameValue(const CProject& project, const Json& value, ProjectKind kind, int32_t& out,
                       std::string& why);
 
-// Code in a string field: the code itself, or the name of a .gml file beside the JSON file
+// Code in a string field: the code itself, or the name of a .zvs file beside the JSON file
 // (relative to `base`, which `base_display` names in messages). Game text either way.
+// `code_file` receives the file name as the text gives it (empty for code).
 bool ReadCodeText(const std::filesystem::path& base, const std::string& base_display,
-                  const std::string& text, std::string& out, std::string& why);
-bool CodeField(CJsonFields& f, const char* field, const std::filesystem::path& base,
-               const std::string& base_display, std::string& out);
+                  const std::string& text, std::string& out, std::string& why,
+                  std::string* code_file = nullptr);
+// A code field, noted in the project's code list (for the compile check) as a program.
+bool CodeField(CProject& project, CJsonFields& f, const char* field,
+               const std::filesystem::path& base, const std::string& base_display,
+               std::string& out);
+
+// Notes a piece of code for the compile check.
+void NoteCode(CProject& project, CodeUse use, std::string text, std::string file, std::string field,
+              std::string code_file = {});
 
 // The display form of the folder holding an entry's file ("objects").
 std::string DisplayFolder(const CProjectEntry& entry);

@@ -169,6 +169,37 @@ bool ArgumentKind(const Json& v, int32_t& out) {
   return false;
 }
 
+// Notes what the runner compiles of an action, as it will compile it: the code of a code or
+// variable action, the function's name, and the arguments that are expressions.
+void NoteActionCode(const CActionSource& source, const CAction& a, const std::string& field,
+                    const std::string& code_field, const std::string& code_file) {
+  CProject& p = source.project;
+  if (a.kind == CAction::kCode) {
+    if (a.exe_type == CAction::kExeCode)
+      NoteCode(p, CodeUse::kProgram, a.arguments[0], source.file, code_field, code_file);
+    return;
+  }
+  if (a.kind == CAction::kSetVariable) {
+    if (a.exe_type == CAction::kExeCode)
+      NoteCode(p, CodeUse::kProgram,
+               a.arguments[0] + (a.relative ? " += " : " = ") + a.arguments[1], source.file,
+               field + ".args");
+    return;
+  }
+  if (a.exe_type == CAction::kExeCode)
+    NoteCode(p, CodeUse::kProgram, a.code, source.file, code_field, code_file);
+  if (a.exe_type == CAction::kExeFunction)
+    NoteCode(p, CodeUse::kFunction, a.function_name, source.file, field + ".function");
+  for (int32_t i = 0; i < a.argument_count && i < CAction::kMaxArguments; ++i) {
+    const std::string& text = a.arguments[static_cast<size_t>(i)];
+    const int32_t kind = a.argument_kinds[static_cast<size_t>(i)];
+    const bool quoted = !text.empty() && (text[0] == '\'' || text[0] == '"');
+    if (kind == 1 || kind == 15 || (kind == 2 && !quoted)) continue;  // literal text
+    NoteCode(p, CodeUse::kExpression, text, source.file,
+             field + ".args[" + std::to_string(i) + "]");
+  }
+}
+
 // One action given as an object.
 bool ReadActionObject(const CActionSource& source, const Json& v, const std::string& field,
                       CAction& action, std::string& error) {
@@ -184,8 +215,13 @@ bool ReadActionObject(const CActionSource& source, const Json& v, const std::str
   if (!f.Int("library", a.library_id) || !f.Int("action", a.action_id) ||
       !f.Named("kind", kActionKinds, a.kind))
     return false;
-  std::string code;
-  if (!CodeField(f, "code", source.base, source.base_display, code)) return false;
+  std::string code, code_file;
+  if (f.Has("code")) {
+    std::string text, why;
+    if (!f.String("code", text)) return false;
+    if (!ReadCodeText(source.base, source.base_display, text, code, why, &code_file))
+      return f.Fail("code", why);
+  }
   if (!f.Text("function", a.function_name)) return false;
   if (f.Has("function"))
     a.exe_type = CAction::kExeFunction;
@@ -273,6 +309,8 @@ bool ReadActionObject(const CActionSource& source, const Json& v, const std::str
                                                       "object name)");
     }
   }
+  NoteActionCode(source, a, field, f.Has("code") ? f.FieldName("code") : f.FieldName("args[0]"),
+                 code_file);
   action = std::move(a);
   return true;
 }
@@ -280,11 +318,13 @@ bool ReadActionObject(const CActionSource& source, const Json& v, const std::str
 bool ReadOneAction(const CActionSource& source, const Json& v, const std::string& field,
                    CEvent& event, std::string& error) {
   if (v.is_string()) {
-    std::string code, why;
-    if (!ReadCodeText(source.base, source.base_display, v.get<std::string>(), code, why)) {
+    std::string code, why, code_file;
+    if (!ReadCodeText(source.base, source.base_display, v.get<std::string>(), code, why,
+                      &code_file)) {
       error = source.file + ": field \"" + field + "\": " + why;
       return false;
     }
+    NoteCode(source.project, CodeUse::kProgram, code, source.file, field, std::move(code_file));
     event.AddCodeAction(std::move(code));
     return true;
   }
@@ -295,7 +335,7 @@ bool ReadOneAction(const CActionSource& source, const Json& v, const std::string
     return true;
   }
   error = source.file + ": field \"" + field +
-          "\": expected code, a .gml file name, an action object or a list of these";
+          "\": expected code, a .zvs file name, an action object or a list of these";
   return false;
 }
 

@@ -16,7 +16,7 @@ struct CProject;
 
 // Where the actions of an event come from: the JSON file (for messages and code files).
 struct CActionSource {
-  const CProject& project;
+  CProject& project;
   std::filesystem::path base;  // folder that code file names are relative to
   std::string base_display;    // that folder as messages show it ("objects")
   std::string file;            // the JSON file as messages show it

@@ -9,8 +9,8 @@ namespace zorvex {
 
 namespace {
 
-bool ReadEvents(const CProject& project, const CProjectEntry& entry, CJsonFields& f,
-                CObject& object, std::string& error) {
+bool ReadEvents(CProject& project, const CProjectEntry& entry, CJsonFields& f, CObject& object,
+                std::string& error) {
   if (!f.Has("events")) return true;
   const Json& events = f.object().at("events");
   if (!events.is_object()) return f.Fail("events", "expected an object of \"event\": actions");
@@ -30,7 +30,7 @@ bool ReadEvents(const CProject& project, const CProjectEntry& entry, CJsonFields
   return true;
 }
 
-bool ReadObject(const CProject& project, const CProjectEntry& entry, int32_t self, CObject& object,
+bool ReadObject(CProject& project, const CProjectEntry& entry, int32_t self, CObject& object,
                 std::string& error) {
   Json j;
   if (!LoadEntryJson(entry.path, entry.display, false, j, error)) return false;

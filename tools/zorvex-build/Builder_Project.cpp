@@ -4,6 +4,7 @@
 #include "zorvex-build/Builder_Json.h"
 #include "zorvex-build/Builder_Picture.h"
 #include "zorvex-build/Builder_Readers.h"
+#include "zorvex-build/Builder_Record.h"
 #include "zorvex-build/Builder_Text.h"
 
 namespace zorvex {
@@ -173,6 +174,8 @@ bool ReadSettingsFields(const Json& j, CProject& p, std::string& error) {
       }
       p.settings.constant_names.push_back(it.key());
       p.settings.constant_values.push_back(value);
+      NoteCode(p, CodeUse::kConstant, value, kGameJson, "constants." + it.key());
+      p.code.back().name = it.key();
     }
   }
   return true;
@@ -203,17 +206,85 @@ bool ReadResourceOrder(CJsonFields& f, CProject& p) {
   return true;
 }
 
-// "library_init_code": ["code or file.gml", ...], one entry per action library.
+// "stored_names": {"sprites": {"spr_a_b": "spr a-b"}}: the names kept for resources whose
+// stored names are no file names.
+bool ReadStoredNames(CJsonFields& f, CProject& p) {
+  if (!f.Has("stored_names")) return true;
+  const Json& all = f.object().at("stored_names");
+  if (!all.is_object()) return f.Fail("stored_names", "expected an object of FOLDER: {FILE: NAME}");
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    const std::string field = "stored_names." + it.key();
+    const ProjectKindInfo* kind = nullptr;
+    for (const ProjectKindInfo& k : kProjectKinds)
+      if (it.key() == k.folder) kind = &k;
+    if (kind == nullptr || !it.value().is_object())
+      return f.Fail(field, "expected a resource folder with an object of FILE NAME: stored name");
+    for (auto n = it.value().begin(); n != it.value().end(); ++n) {
+      std::string name, why;
+      if (!n.value().is_string() || !ToGameText(n.value().get<std::string>(), name, why))
+        return f.Fail(field + "." + n.key(), why.empty() ? "expected the stored name" : why);
+      p.stored_names[static_cast<size_t>(kind->kind)][n.key()] = name;
+    }
+  }
+  return true;
+}
+
+// The stored names replace the file names in the tables once every reader ran.
+bool ApplyStoredNames(CProject& p, std::string& error) {
+  for (const ProjectKindInfo& k : kProjectKinds) {
+    for (const auto& [file, stored] : p.stored_names[static_cast<size_t>(k.kind)]) {
+      const int32_t i = p.Find(k.kind, file);
+      if (i < 0) {
+        error = std::string(kGameJson) + ": field \"stored_names." + k.folder + "." + file +
+                "\": no " + k.noun + " named \"" + file + "\"";
+        return false;
+      }
+      switch (k.kind) {
+        case ProjectKind::kSound:
+          p.resources->sounds.SetName(i, stored);
+          break;
+        case ProjectKind::kSprite:
+          p.resources->sprites.SetName(i, stored);
+          break;
+        case ProjectKind::kBackground:
+          p.resources->backgrounds.SetName(i, stored);
+          break;
+        case ProjectKind::kPath:
+          p.resources->paths.SetName(i, stored);
+          break;
+        case ProjectKind::kScript:
+          p.resources->scripts.SetName(i, stored);
+          break;
+        case ProjectKind::kFont:
+          p.resources->fonts.SetName(i, stored);
+          break;
+        case ProjectKind::kTimeLine:
+          p.resources->time_lines.SetName(i, stored);
+          break;
+        case ProjectKind::kObject:
+          p.resources->objects.SetName(i, stored);
+          break;
+        case ProjectKind::kRoom:
+          p.resources->rooms.SetName(i, stored);
+          break;
+      }
+    }
+  }
+  return true;
+}
+
+// "library_init_code": ["code or file.zvs", ...], one entry per action library.
 bool ReadLibraryInitCode(CJsonFields& f, CProject& p) {
   if (!f.Has("library_init_code")) return true;
   const Json& list = f.object().at("library_init_code");
   if (!list.is_array()) return f.Fail("library_init_code", "expected a list of code texts");
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string field = "library_init_code[" + std::to_string(i) + "]";
-    if (!list[i].is_string()) return f.Fail(field, "expected code or the name of a .gml file");
-    std::string code, why;
-    if (!ReadCodeText(p.folder, ".", list[i].get<std::string>(), code, why))
+    if (!list[i].is_string()) return f.Fail(field, "expected code or the name of a .zvs file");
+    std::string code, why, code_file;
+    if (!ReadCodeText(p.folder, ".", list[i].get<std::string>(), code, why, &code_file))
       return f.Fail(field, why);
+    NoteCode(p, CodeUse::kProgram, code, kGameJson, field, std::move(code_file));
     p.resources->library_init.code.push_back(std::move(code));
   }
   return true;
@@ -221,8 +292,9 @@ bool ReadLibraryInitCode(CJsonFields& f, CProject& p) {
 
 bool ReadGameJsonObject(const Json& j, CProject& p, std::string& error) {
   std::vector<const char*> known = {
-      "name",      "game_id",          "guid",       "debug_mode",     "window_color",
-      "constants", "game_information", "room_order", "resource_order", "library_init_code"};
+      "name",        "game_id",          "guid",       "debug_mode",     "window_color",
+      "constants",   "game_information", "room_order", "resource_order", "library_init_code",
+      "stored_names"};
   for (const BoolSetting& b : kBoolSettings)
     known.push_back(b.name);
   for (const IntSetting& s : kIntSettings)
@@ -265,7 +337,7 @@ bool ReadGameJsonObject(const Json& j, CProject& p, std::string& error) {
       p.room_order_refs.push_back(ref);
     }
   }
-  return ReadResourceOrder(f, p) && ReadLibraryInitCode(f, p);
+  return ReadResourceOrder(f, p) && ReadLibraryInitCode(f, p) && ReadStoredNames(f, p);
 }
 
 // The rooms in playing order: as game.json lists them, else every room in index order.
@@ -314,10 +386,21 @@ constexpr ProjectReaderEntry kReaders[] = {
     {"paths/", ReadPathFolder},           {"scripts/", ReadScriptFolder},
     {"fonts/", ReadFontFolder},           {"timelines/", ReadTimeLineFolder},
     {"objects/", ReadObjectFolder},       {"rooms/", ReadRoomFolder},
-    {"included/", ReadIncludedFolder},
+    {"included/", ReadIncludedFolder},    {"kept records", ReadKeptRecords},
+    {"stored names", ApplyStoredNames},
 };
 
 }  // namespace
+
+Json SettingsToJson(const CSettings& settings) {
+  Json j = Json::object();
+  for (const BoolSetting& b : kBoolSettings)
+    j[b.name] = settings.*b.member;
+  for (const IntSetting& s : kIntSettings)
+    j[s.name] = settings.*s.member;
+  j["window_color"] = settings.window_color;
+  return j;
+}
 
 bool ReadGameJsonText(const std::string& text, CProject& project, std::string& error) {
   Json j;
@@ -326,8 +409,9 @@ bool ReadGameJsonText(const std::string& text, CProject& project, std::string& e
 }
 
 bool ReadGameJson(CProject& project, std::string& error) {
+  // Without game.json every setting keeps its default.
   Json j;
-  if (!LoadJsonFile(project.folder / kGameJson, kGameJson, j, error)) return false;
+  if (!LoadEntryJson(project.folder / kGameJson, kGameJson, true, j, error)) return false;
   return ReadGameJsonObject(j, project, error);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "resources/Resource_Tables.h"
 #include "runner/Option_Main.h"
 #include "runner/Runner_Information.h"
+#include "zorvex-build/Builder_Json.h"
 
 namespace zorvex {
 
@@ -62,6 +64,22 @@ struct CProjectEntry {
   std::string display;         // the path as errors show it: "objects/obj_player.json"
 };
 
+// A piece of code the game stores, as the build compiles it, and where it was written.
+enum class CodeUse {
+  kProgram,     // scripts, code actions, creation code, library init code
+  kExpression,  // action arguments
+  kConstant,    // constants of game.json, defined in order
+  kFunction,    // the function an action calls (text is its name)
+};
+struct CCodeOrigin {
+  CodeUse use = CodeUse::kProgram;
+  std::string text;       // as stored (CR LF line breaks)
+  std::string file;       // the project file: "objects/obj_player.json"
+  std::string field;      // "events.create"; empty for a script file
+  std::string code_file;  // the code file as the field names it; empty for code in the field
+  std::string name;       // a constant's name
+};
+
 struct CProject {
   std::filesystem::path folder;
   int32_t game_id = 0;
@@ -78,6 +96,9 @@ struct CProject {
   std::vector<int32_t> room_order;  // resolved after every reader ran
   // Room names in index order (filled when the rooms are listed).
   std::vector<std::string> room_names;
+  // game.json's "stored_names": the names the game stores where they are no file names
+  // (FILE NAME -> stored name, per kind).
+  std::array<std::map<std::string, std::string>, kProjectKindCount> stored_names;
   // game.json's "resource_order": names that take the first numbers of their kind, in order.
   std::array<std::vector<std::string>, kProjectKindCount> listed_order;
 
@@ -87,6 +108,8 @@ struct CProject {
 
   // The resources as the runner holds them; the section writers write these tables.
   std::unique_ptr<CResources> resources = std::make_unique<CResources>();
+  // Every piece of code in reading order, for the compile check (Builder_Check.h).
+  std::vector<CCodeOrigin> code;
   // Renders glyph sheets of system fonts; made when the first font is read.
   std::shared_ptr<CGlyphRenderer> glyphs;
 
@@ -111,6 +134,9 @@ struct ProjectReaderEntry {
 std::span<const ProjectReaderEntry> ProjectReaders();
 
 bool ReadProject(const std::filesystem::path& folder, CProject& project, std::string& error);
+
+// The settings as game.json names them (the flags, the numbers and the window colour).
+Json SettingsToJson(const CSettings& settings);
 
 // The game.json reader on its own (also used by tests with a JSON text).
 bool ReadGameJson(CProject& project, std::string& error);

@@ -14,7 +14,7 @@ constexpr int32_t kFirstTileId = 10000001;
 constexpr int32_t kDefaultTileDepth = 1000000;
 
 struct RoomReader {
-  const CProject& project;
+  CProject& project;
   const CProjectEntry& entry;
   std::string& error;
   int32_t& next_instance;
@@ -71,7 +71,7 @@ struct RoomReader {
     if (!ResolveName(project, f, "object", ProjectKind::kObject, inst.object)) return false;
     if (inst.object < 0) return f.Fail("object", "every instance names its object");
     if (!f.Int("x", inst.x) || !f.Int("y", inst.y) ||
-        !CodeField(f, "creation_code", entry.path.parent_path(), DisplayFolder(entry),
+        !CodeField(project, f, "creation_code", entry.path.parent_path(), DisplayFolder(entry),
                    inst.creation_code))
       return false;
     inst.id = next_instance++;
@@ -116,7 +116,7 @@ struct RoomReader {
         !f.Text("caption", room.caption) || !f.Color("color", room.background_color) ||
         !f.Bool("show_color", room.background_showcolor) ||
         !f.Bool("persistent", room.persistent) ||
-        !CodeField(f, "creation_code", entry.path.parent_path(), DisplayFolder(entry),
+        !CodeField(project, f, "creation_code", entry.path.parent_path(), DisplayFolder(entry),
                    room.creation_code) ||
         !f.Bool("views_enabled", room.views_enabled))
       return false;

@@ -1,4 +1,4 @@
-// scripts/NAME.gml.
+// scripts/NAME.zvs.
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Readers.h"
 #include "zorvex-build/Builder_Text.h"
@@ -11,6 +11,7 @@ bool ReadScriptFolder(CProject& project, std::string& error) {
     std::string text;
     if (!ReadGameTextFile(entry.path, entry.display, text, error)) return false;
     script->source = WithCrLf(text);
+    NoteCode(project, CodeUse::kProgram, script->source, entry.display, "");
     project.resources->scripts.Append(std::move(script), entry.name);
   }
   return true;

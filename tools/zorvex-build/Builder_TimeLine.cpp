@@ -20,7 +20,7 @@ bool ParseStep(const std::string& text, int32_t& out) {
   return true;
 }
 
-bool ReadTimeLine(const CProject& project, const CProjectEntry& entry, CTimeLine& line,
+bool ReadTimeLine(CProject& project, const CProjectEntry& entry, CTimeLine& line,
                   std::string& error) {
   Json j;
   if (!LoadEntryJson(entry.path, entry.display, false, j, error)) return false;

@@ -1,15 +1,36 @@
 #include <cstdio>
 #include <string>
+#include <string_view>
 
-#include "zorvex-build/Builder_Game.h"
+#include "zorvex-build/Builder_Check.h"
 #include "zorvex-build/Builder_Project.h"
+#include "zorvex-build/Builder_Unpack.h"
+#include "zorvex-build/Builder_Watch.h"
 
 namespace {
-const char* kUsage = "usage: zorvex-build PROJECT -o GAME\n";
+
+const char* kUsage =
+    "usage: zorvex-build PROJECT -o GAME [--no-code-check]\n"
+    "       zorvex-build --unpack GAME -o FOLDER [--force]\n"
+    "       zorvex-build --watch PROJECT -o GAME\n";
+
+// Every line of a message gets the program's name, so a list of faults reads as one.
+void PrintError(std::string_view error) {
+  size_t start = 0;
+  while (start <= error.size()) {
+    size_t end = error.find('\n', start);
+    if (end == std::string_view::npos) end = error.size();
+    std::fprintf(stderr, "zorvex-build: %.*s\n", static_cast<int>(end - start),
+                 error.data() + start);
+    start = end + 1;
+  }
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string project_dir, output;
+  std::string input, output;
+  bool check = true, unpack = false, watch = false, force = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-o" && i + 1 < argc) {
@@ -17,22 +38,52 @@ int main(int argc, char** argv) {
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (!a.empty() && a[0] != '-' && project_dir.empty()) {
-      project_dir = a;
+    } else if (a == "--no-code-check") {
+      check = false;
+    } else if (a == "--unpack") {
+      unpack = true;
+    } else if (a == "--watch") {
+      watch = true;
+    } else if (a == "--force") {
+      force = true;
+    } else if (!a.empty() && a[0] != '-' && input.empty()) {
+      input = a;
     } else {
       std::fprintf(stderr, "zorvex-build: unexpected argument \"%s\"\n%s", a.c_str(), kUsage);
       return 2;
     }
   }
-  if (project_dir.empty() || output.empty()) {
+  if (input.empty() || output.empty() || (unpack && watch) || (force && !unpack)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  zorvex::CProject project;
   std::string error;
-  if (!zorvex::ReadProject(project_dir, project, error) ||
-      !zorvex::WriteGameFile(project, output, error)) {
-    std::fprintf(stderr, "zorvex-build: %s\n", error.c_str());
+  if (unpack) {
+    if (!zorvex::UnpackGame(input, output, force, error)) {
+      PrintError(error);
+      return 1;
+    }
+    return 0;
+  }
+  if (watch) {
+    auto report = [&output](const std::string& failure, double seconds) {
+      if (failure.empty())
+        std::printf("zorvex-build: built %s in %.3f s\n", output.c_str(), seconds);
+      else
+        PrintError(failure);
+      std::fflush(stdout);
+    };
+    if (!zorvex::WatchProject(
+            input, output, check, report, [] { return true; }, error)) {
+      PrintError(error);
+      return 1;
+    }
+    return 0;
+  }
+  zorvex::CProject project;
+  if (!zorvex::ReadProject(input, project, error) ||
+      !zorvex::WriteCheckedGameFile(project, output, check, error)) {
+    PrintError(error);
     return 1;
   }
   return 0;

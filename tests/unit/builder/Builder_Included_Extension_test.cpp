@@ -71,7 +71,7 @@ TEST(BuilderIncluded, FilesAndOptionsReachTheRunner) {
 TEST(BuilderExtension, PackagesWithFunctionsConstantsAndFiles) {
   CTestProject t("extensions");
   t.Write("extensions/ext_b/package.json", R"({"folder": "bfiles", "files": [
-    {"file": "b.gml", "kind": "script", "init": "b_init", "final": "b_done",
+    {"file": "b.zvs", "kind": "script", "init": "b_init", "final": "b_done",
      "functions": [
        {"name": "b_init"},
        {"name": "b_twice", "external": "twice", "args": ["real"], "id": 0},
@@ -84,7 +84,7 @@ TEST(BuilderExtension, PackagesWithFunctionsConstantsAndFiles) {
     {"kind": "none", "functions": [{"name": "b_none"}]}
   ]})");
   // Line feeds alone: the package's script file is split at carriage returns.
-  t.Write("extensions/ext_b/b.gml",
+  t.Write("extensions/ext_b/b.zvs",
           "// header\n#define b_init\nglobal.b = 1;\n#define twice\nreturn argument0 * 2;\n");
   t.Write("extensions/ext_b/native.so",
           "\x7F"
@@ -142,9 +142,9 @@ TEST(BuilderExtension, PackagesWithFunctionsConstantsAndFiles) {
             "extensions/ext_b/package.json: field \"files[1].functions[0].id\": the function id 9 "
             "is already used (ids are unique across the game)");
   t.Write("extensions/ext_a/package.json",
-          R"({"files": [{"file": "gone.gml", "kind": "script"}]})");
+          R"({"files": [{"file": "gone.zvs", "kind": "script"}]})");
   EXPECT_EQ(t.Error(),
-            "extensions/ext_a/package.json: field \"files[0].file\": extensions/ext_a/gone.gml: "
+            "extensions/ext_a/package.json: field \"files[0].file\": extensions/ext_a/gone.zvs: "
             "cannot be read");
   t.Write("extensions/ext_a/package.json", R"({"files": [{"kind": "none",
     "functions": [{"name": "a fn"}]}]})");
@@ -155,20 +155,20 @@ TEST(BuilderExtension, PackagesWithFunctionsConstantsAndFiles) {
 
 TEST(BuilderProjectListing, NamesAreUniqueAcrossKindsAndFilesAreKnown) {
   CTestProject t("listing");
-  t.Write("scripts/thing.gml", "");
+  t.Write("scripts/thing.zvs", "");
   t.Write("objects/thing.json", "{}");
   EXPECT_EQ(t.Error(),
-            "objects/thing.json: the name \"thing\" is already used by scripts/thing.gml (game "
+            "objects/thing.json: the name \"thing\" is already used by scripts/thing.zvs (game "
             "code knows resources by their names)");
-  t.Remove("scripts/thing.gml");
+  t.Remove("scripts/thing.zvs");
   t.Write("objects/thing.jsn", "{}");
   EXPECT_EQ(t.Error(), "objects/thing.jsn: not an object (objects are NAME.json)");
   t.Remove("objects/thing.jsn");
   // Code files, notes, hidden files and folders of code may sit beside the JSON files.
-  t.Write("objects/code/step.gml", "x = 1;");
+  t.Write("objects/code/step.zvs", "x = 1;");
   t.Write("objects/README.md", "notes");
   t.Write("objects/.thing.json.swp", "");
-  t.Write("objects/thing.json", R"({"events": {"step": "code/step.gml"}})");
+  t.Write("objects/thing.json", R"({"events": {"step": "code/step.zvs"}})");
   auto game = t.Load();
   ASSERT_TRUE(game);
   EXPECT_EQ(game->resources.objects.Count(), 1);
@@ -177,11 +177,11 @@ TEST(BuilderProjectListing, NamesAreUniqueAcrossKindsAndFilesAreKnown) {
 
 TEST(BuilderProjectListing, LibraryInitCodeAndResourceOrder) {
   CTestProject t("libinit");
-  t.Write("lib2.gml", "global.b = 2;");
-  t.Write("scripts/scr_a.gml", "");
-  t.Write("scripts/scr_b.gml", "");
-  t.Write("scripts/scr_c.gml", "");
-  t.Write("game.json", R"({"library_init_code": ["global.a = 1;", "lib2.gml"],
+  t.Write("lib2.zvs", "global.b = 2;");
+  t.Write("scripts/scr_a.zvs", "");
+  t.Write("scripts/scr_b.zvs", "");
+  t.Write("scripts/scr_c.zvs", "");
+  t.Write("game.json", R"({"library_init_code": ["global.a = 1;", "lib2.zvs"],
     "resource_order": {"scripts": ["scr_c", "scr_a"]}})");
   auto game = t.Load();
   ASSERT_TRUE(game);
@@ -192,7 +192,7 @@ TEST(BuilderProjectListing, LibraryInitCodeAndResourceOrder) {
   EXPECT_EQ(game->resources.scripts.Name(2), "scr_b");
   t.Write("game.json", R"({"library_init_code": [1]})");
   EXPECT_EQ(t.Error(),
-            "game.json: field \"library_init_code[0]\": expected code or the name of a .gml file");
+            "game.json: field \"library_init_code[0]\": expected code or the name of a .zvs file");
 }
 
 }  // namespace

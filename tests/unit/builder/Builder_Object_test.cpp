@@ -81,9 +81,9 @@ TEST(BuilderObject, EveryEventKeyGivesItsTypeAndNumber) {
 
 TEST(BuilderObject, ActionsByLibraryAndIdKeepEveryField) {
   CTestProject t = ObjectProject("actions");
-  t.Write("objects/step.gml", "speed = 2;");
+  t.Write("objects/step.zvs", "speed = 2;");
   t.Write("objects/obj_a.json", R"({"events": {"step": [
-    "step.gml",
+    "step.zvs",
     {"function": "action_if_variable", "args": ["x", "y", 1], "question": true, "not": true,
      "applies_to": "other", "library": 1, "action": 408},
     {"kind": "begin"},
@@ -93,12 +93,12 @@ TEST(BuilderObject, ActionsByLibraryAndIdKeepEveryField) {
     {"kind": "else"},
     {"kind": "variable", "args": ["score", "10"], "relative": true},
     {"kind": "end"},
-    {"code": "exit_code.gml", "kind": "normal"},
+    {"code": "exit_code.zvs", "kind": "normal"},
     {"kind": "exit"},
     {"function": "action_sound", "args": ["snd", true], "arg_kinds": [2, 5],
      "exe_type": "none", "may_be_relative": true}
   ]}})");
-  t.Write("objects/exit_code.gml", "instance_destroy();");
+  t.Write("objects/exit_code.zvs", "instance_destroy();");
   auto game = t.Load();
   ASSERT_TRUE(game);
   const CEvent& e = *game->resources.objects.Get(0)->EventOf(3, 0);
@@ -202,7 +202,7 @@ TEST(BuilderObject, BadObjectsNameTheFileAndTheField) {
   EXPECT_EQ(error(R"({"events": {"step": "a;", "draw": "b;", "step": "c;"}})"),
             "objects/obj_a.json: field \"step\": given twice in one object");
   EXPECT_EQ(error(R"({"events": {"step": 5}})"),
-            "objects/obj_a.json: field \"events.step\": expected code, a .gml file name, an "
+            "objects/obj_a.json: field \"events.step\": expected code, a .zvs file name, an "
             "action object or a list of these");
   EXPECT_EQ(error(R"({"events": {"step": ["x;", {"args": [1,2,3,4,5,6,7,8,9]}]}})"),
             "objects/obj_a.json: field \"events.step[1].args\": an action takes at most 8 "
@@ -221,8 +221,8 @@ TEST(BuilderObject, BadObjectsNameTheFileAndTheField) {
   EXPECT_EQ(error(R"({"events": {"step": {"function": "f", "args": [1], "arg_kinds": ["x"]}}})"),
             "objects/obj_a.json: field \"events.step.arg_kinds[0]\": expected \"expression\", "
             "\"string\", \"string_or_expression\" or a kind number");
-  EXPECT_EQ(error(R"({"events": {"create": "setup.gml"}})"),
-            "objects/obj_a.json: field \"events.create\": objects/setup.gml: cannot be read");
+  EXPECT_EQ(error(R"({"events": {"create": "setup.zvs"}})"),
+            "objects/obj_a.json: field \"events.create\": objects/setup.zvs: cannot be read");
 }
 
 TEST(BuilderObject, KeyNames) {

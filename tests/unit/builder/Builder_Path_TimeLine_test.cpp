@@ -51,9 +51,9 @@ TEST(BuilderTimeLine, MomentsInStepOrderWithTheirActions) {
     "30": {"function": "action_set_alarm", "args": [10, 0], "relative": true,
            "library": 1, "action": 301},
     "0": "x = 1;",
-    "-5": ["a = 1;", "later.gml"]
+    "-5": ["a = 1;", "later.zvs"]
   }})");
-  t.Write("timelines/later.gml", "b = 2;");
+  t.Write("timelines/later.zvs", "b = 2;");
   auto game = t.Load();
   ASSERT_TRUE(game);
   CTimeLine& line = *game->resources.time_lines.Get(0);
@@ -90,9 +90,9 @@ TEST(BuilderTimeLine, MomentsInStepOrderWithTheirActions) {
   EXPECT_EQ(t.Error(),
             "timelines/tl_main.json: field \"moments.soon\": a moment's key is its step, a whole "
             "number");
-  t.Write("timelines/tl_main.json", R"({"moments": {"1": "missing.gml"}})");
+  t.Write("timelines/tl_main.json", R"({"moments": {"1": "missing.zvs"}})");
   EXPECT_EQ(t.Error(),
-            "timelines/tl_main.json: field \"moments.1\": timelines/missing.gml: cannot be read");
+            "timelines/tl_main.json: field \"moments.1\": timelines/missing.zvs: cannot be read");
   t.Write("timelines/tl_main.json", R"({"moments": [1]})");
   EXPECT_EQ(t.Error(),
             "timelines/tl_main.json: field \"moments\": expected an object of \"STEP\": actions");

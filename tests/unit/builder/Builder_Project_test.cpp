@@ -153,7 +153,12 @@ TEST(BuilderProject, FoldersWithPicturesAndRoomNames) {
   EXPECT_FALSE(ReadProject(dir, p, error));
   EXPECT_EQ(error, "game.json: field \"loading_image\": info.txt: neither a PNG nor a BMP picture");
   EXPECT_FALSE(ReadProject(dir / "nothing", p, error));
+  // Without game.json every setting keeps its default; one that cannot be read stops the build.
   fs::remove(dir / "game.json");
+  ASSERT_TRUE(ReadProject(dir, p, error)) << error;
+  EXPECT_EQ(p.settings.scaling, CSettings().scaling);
+  EXPECT_TRUE(p.information.text.empty());
+  fs::create_directory(dir / "game.json");
   EXPECT_FALSE(ReadProject(dir, p, error));
   EXPECT_EQ(error, "game.json: cannot be read");
 }

@@ -21,7 +21,7 @@ TEST(BuilderRoom, EveryPartReachesTheRunner) {
   t.Write("rooms/rm_a.json", R"({
     "width": 320, "height": 240, "speed": 60, "caption": "Caf\u00e9",
     "color": "#102030", "show_color": false, "persistent": true,
-    "creation_code": "room_start.gml",
+    "creation_code": "room_start.zvs",
     "backgrounds": [
       {"background": "bg_sky", "stretch": true},
       null,
@@ -39,7 +39,7 @@ TEST(BuilderRoom, EveryPartReachesTheRunner) {
     "instances": [
       {"object": "obj_p", "x": 0, "y": 0},
       {"object": "obj_q", "x": 32, "y": -48, "creation_code": "speed = 1;"},
-      {"object": "obj_p", "x": 64, "y": 48, "creation_code": "inst.gml"}
+      {"object": "obj_p", "x": 64, "y": 48, "creation_code": "inst.zvs"}
     ],
     "tiles": [
       {"background": "bg_tiles", "x": 0, "y": 224, "left": 16, "top": 0, "width": 16,
@@ -47,8 +47,8 @@ TEST(BuilderRoom, EveryPartReachesTheRunner) {
       {"background": "bg_tiles", "x": 16, "y": 224}
     ]
   })");
-  t.Write("rooms/room_start.gml", "show_debug_message(\"in\");");
-  t.Write("rooms/inst.gml", "hp = 3;");
+  t.Write("rooms/room_start.zvs", "show_debug_message(\"in\");");
+  t.Write("rooms/inst.zvs", "hp = 3;");
   t.Write("rooms/rm_b.json", R"({"instances": [{"object": "obj_q", "x": 1, "y": 2}],
     "tiles": [{"background": "bg_sky", "left": 1, "top": 2}]})");
   auto game = t.Load();
@@ -182,8 +182,8 @@ TEST(BuilderRoom, BadRoomsNameTheFileAndTheField) {
             "rooms/rm_a.json: field \"instances[0].object\": every instance names its object");
   EXPECT_EQ(error(R"({"instances": [{"object": "obj_p"}, {"object": "obj_z"}]})"),
             "rooms/rm_a.json: field \"instances[1].object\": no object named \"obj_z\"");
-  EXPECT_EQ(error(R"({"instances": [{"object": "obj_p", "creation_code": "init.gml"}]})"),
-            "rooms/rm_a.json: field \"instances[0].creation_code\": rooms/init.gml: cannot be "
+  EXPECT_EQ(error(R"({"instances": [{"object": "obj_p", "creation_code": "init.zvs"}]})"),
+            "rooms/rm_a.json: field \"instances[0].creation_code\": rooms/init.zvs: cannot be "
             "read");
   EXPECT_EQ(error(R"({"tiles": [{"background": "bg_sky", "left": 4}]})"),
             "rooms/rm_a.json: field \"tiles[0].left\": expected 0 to 3");

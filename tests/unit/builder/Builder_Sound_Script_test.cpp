@@ -66,12 +66,12 @@ TEST(BuilderSound, FilesAndOptionsReachTheRunner) {
 TEST(BuilderScript, TextsAreStoredAsWindows1252) {
   CTestProject t("scripts");
   // UTF-8 in the file; the game holds Windows-1252: é is E9 and € is 80.
-  t.Write("scripts/scr_price.gml", "\xEF\xBB\xBFreturn \"caf\xC3\xA9 3\xE2\x82\xAC\";\r\n");
+  t.Write("scripts/scr_price.zvs", "\xEF\xBB\xBFreturn \"caf\xC3\xA9 3\xE2\x82\xAC\";\r\n");
   // A file that is not UTF-8 is taken as Windows-1252 already.
-  t.Write("scripts/scr_raw.gml", "s = \"\xE9\";");
-  t.Write("scripts/scr_empty.gml", "");
+  t.Write("scripts/scr_raw.zvs", "s = \"\xE9\";");
+  t.Write("scripts/scr_empty.zvs", "");
   // Line breaks of any kind are stored as CR LF: compile errors count lines by CR.
-  t.Write("scripts/scr_lines.gml", "a = 1;\nb = 2;\r\nc = 3;\rd = 4;\n\n");
+  t.Write("scripts/scr_lines.zvs", "a = 1;\nb = 2;\r\nc = 3;\rd = 4;\n\n");
   auto game = t.Load();
   ASSERT_TRUE(game);
   const CScriptTable& scripts = game->resources.scripts;
@@ -83,18 +83,18 @@ TEST(BuilderScript, TextsAreStoredAsWindows1252) {
   EXPECT_EQ(scripts.Get(scripts.Find("scr_price"))->SourceText(), "return \"caf\xE9 3\x80\";\r\n");
   EXPECT_EQ(scripts.Get(scripts.Find("scr_raw"))->SourceText(), "s = \"\xE9\";");
 
-  t.Write("scripts/scr_cjk.gml", "a = 1;\nb = \"\xE4\xB8\xAD\";\n");
+  t.Write("scripts/scr_cjk.zvs", "a = 1;\nb = \"\xE4\xB8\xAD\";\n");
   EXPECT_EQ(t.Error(),
-            "scripts/scr_cjk.gml: line 2: the character U+4E2D (\"\xE4\xB8\xAD\") has no "
+            "scripts/scr_cjk.zvs: line 2: the character U+4E2D (\"\xE4\xB8\xAD\") has no "
             "Windows-1252 form");
-  t.Remove("scripts/scr_cjk.gml");
-  t.Write("scripts/scr-bad.gml", "");
+  t.Remove("scripts/scr_cjk.zvs");
+  t.Write("scripts/scr-bad.zvs", "");
   EXPECT_EQ(t.Error(),
-            "scripts/scr-bad.gml: \"scr-bad\" cannot name a resource: names are letters, digits "
+            "scripts/scr-bad.zvs: \"scr-bad\" cannot name a resource: names are letters, digits "
             "and _, and do not begin with a digit");
-  t.Remove("scripts/scr-bad.gml");
+  t.Remove("scripts/scr-bad.zvs");
   t.Write("scripts/scr_x.lua", "");
-  EXPECT_EQ(t.Error(), "scripts/scr_x.lua: not a script (scripts are NAME.gml)");
+  EXPECT_EQ(t.Error(), "scripts/scr_x.lua: not a script (scripts are NAME.zvs)");
 }
 
 TEST(BuilderText, Utf8BecomesWindows1252) {

@@ -1,0 +1,681 @@
+#include "zorvex-build/Builder_Unpack.h"
+
+#include <png.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "game/Game.h"
+#include "game/Game_Load.h"
+#include "platform/Platform_Dialog.h"
+#include "platform/Platform_Text.h"
+#include "runner/Runner_Information.h"
+#include "runner/Support_Stream.h"
+#include "zorvex-build/Builder_Catalog.h"
+#include "zorvex-build/Builder_Project.h"
+#include "zorvex-build/Builder_Record.h"
+
+namespace zorvex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Game text is Windows-1252; project files are UTF-8.
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const uint32_t c = Cp1252CodePoint(static_cast<uint8_t>(ch));
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool WriteBytes(const fs::path& path, std::string_view bytes, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    error = path.string() + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+bool WriteJson(const fs::path& path, const Json& j, std::string& error) {
+  return WriteBytes(path, j.dump(2) + "\n", error);
+}
+
+// 0xAARRGGBB pixels, rows top first.
+bool WritePng(const fs::path& path, int32_t w, int32_t h, const uint32_t* pixels,
+              std::string& error) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(w);
+  png.height = static_cast<png_uint_32>(h);
+  png.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  if (w <= 0 || h <= 0 || !png_image_write_to_file(&png, path.c_str(), 0, pixels, 0, nullptr)) {
+    error = path.string() + ": cannot be written as a PNG picture";
+    return false;
+  }
+  return true;
+}
+
+// File names for the stored names: letters, digits and _, not beginning with a digit, unique
+// across every kind; where one differs from the stored name the mapping goes to game.json.
+class CNameMap {
+ public:
+  std::string Map(const std::string& stored, const char* noun) {
+    std::string n;
+    for (char c : stored) {
+      const bool ok =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
+      n.push_back(ok ? c : '_');
+    }
+    if (n.empty()) n = noun;
+    for (char& c : n)
+      if (c == ' ') c = '_';
+    if (n[0] >= '0' && n[0] <= '9') n = "_" + n;
+    std::string unique = n;
+    for (int k = 2; used_.count(unique); ++k)
+      unique = n + "_" + std::to_string(k);
+    used_.insert(unique);
+    return unique;
+  }
+
+ private:
+  std::set<std::string> used_;
+};
+
+struct CUnpacker {
+  CGame& game;
+  fs::path root;
+  std::string& error;
+  // File names by kind and index ("" for an empty slot).
+  std::array<std::vector<std::string>, kProjectKindCount> names;
+  Json stored_names = Json::object();
+
+  const std::string& Name(ProjectKind k, int32_t i) const {
+    return names[static_cast<size_t>(k)][static_cast<size_t>(i)];
+  }
+  Json NameOr(ProjectKind k, int32_t i) const {
+    const auto& list = names[static_cast<size_t>(k)];
+    if (i < 0 || i >= static_cast<int32_t>(list.size()) || list[static_cast<size_t>(i)].empty())
+      return nullptr;
+    return list[static_cast<size_t>(i)];
+  }
+
+  template <class Table>
+  void MapNames(CNameMap& map, ProjectKind kind, const Table& table) {
+    auto& list = names[static_cast<size_t>(kind)];
+    for (int32_t i = 0; i < table.Count(); ++i) {
+      if (!table.Exists(i)) {
+        list.emplace_back();
+        continue;
+      }
+      const std::string stored = table.Name(i);
+      list.push_back(map.Map(stored, KindInfo(kind).noun));
+      if (list.back() != stored) stored_names[KindInfo(kind).folder][list.back()] = ToUtf8(stored);
+    }
+  }
+
+  // Code in a field: inline when it is one line the builder reads back as code, else a file
+  // beside the JSON file.
+  bool Code(const std::string& code, const fs::path& folder, const std::string& stem, Json& out) {
+    const bool multi_line = code.find_first_of("\r\n") != std::string::npos;
+    const bool word = code.find_first_of(" \t;(){}=\"'") == std::string::npos;
+    const bool looks_like_file = word && code.size() > 4 && code.find('.') != std::string::npos;
+    if (!multi_line && !looks_like_file && !code.empty()) {
+      out = ToUtf8(code);
+      return true;
+    }
+    const std::string file = stem + ".zvs";
+    out = file;
+    return WriteBytes(folder / file, ToUtf8(code), error);
+  }
+
+  bool Actions(const CEvent& event, const fs::path& folder, const std::string& stem, Json& out);
+  bool GameJson();
+  bool Sprites();
+  bool Backgrounds();
+  bool Sounds();
+  bool Paths();
+  bool Scripts();
+  bool Fonts();
+  bool TimeLines();
+  bool Objects();
+  bool Rooms();
+  bool Included();
+};
+
+bool IsPlainCodeAction(const CAction& a) {
+  CAction plain = CAction::FromCode(a.arguments[0]);
+  CAction copy = a;
+  copy.function_id = -1;
+  copy.compiled.reset();
+  plain.function_id = -1;
+  return copy == plain;
+}
+
+bool CUnpacker::Actions(const CEvent& event, const fs::path& folder, const std::string& stem,
+                        Json& out) {
+  out = Json::array();
+  for (size_t i = 0; i < event.actions.size(); ++i) {
+    const CAction& a = event.actions[i];
+    const std::string s = event.actions.size() == 1 ? stem : stem + "_" + std::to_string(i);
+    Json v;
+    if (IsPlainCodeAction(a)) {
+      if (!Code(a.arguments[0], folder, s, v)) return false;
+      out.push_back(v);
+      continue;
+    }
+    v = Json::object();
+    v["library"] = a.library_id;
+    v["action"] = a.action_id;
+    v["kind"] = a.kind;
+    v["exe_type"] = a.exe_type;
+    if (!a.function_name.empty()) v["function"] = ToUtf8(a.function_name);
+    if (a.kind == CAction::kCode) {
+      Json c;
+      if (!Code(a.arguments[0], folder, s, c)) return false;
+      v["code"] = c;
+    } else {
+      if (!a.code.empty()) {
+        Json c;
+        if (!Code(a.code, folder, s, c)) return false;
+        v["code"] = c;
+      }
+      if (a.argument_count > 0) {
+        Json args = Json::array(), kinds = Json::array();
+        for (int32_t k = 0; k < a.argument_count && k < CAction::kMaxArguments; ++k) {
+          args.push_back(ToUtf8(a.arguments[static_cast<size_t>(k)]));
+          kinds.push_back(a.argument_kinds[static_cast<size_t>(k)]);
+        }
+        v["args"] = args;
+        v["arg_kinds"] = kinds;
+      }
+    }
+    v["relative"] = a.relative;
+    v["may_be_relative"] = a.may_be_relative;
+    if (a.applies_to == -2)
+      v["applies_to"] = "other";
+    else if (a.applies_to >= 0 && !NameOr(ProjectKind::kObject, a.applies_to).is_null())
+      v["applies_to"] = NameOr(ProjectKind::kObject, a.applies_to);
+    v["applies_to_offered"] = a.applies_to_offered;
+    v["question"] = a.is_question;
+    v["not"] = a.not_flag;
+    out.push_back(v);
+  }
+  if (out.size() == 1) out = Json(out[0]);
+  return true;
+}
+
+std::string HexGuid(const std::array<uint8_t, 16>& g) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string s;
+  for (uint8_t b : g) {
+    s.push_back(kHex[b >> 4]);
+    s.push_back(kHex[b & 15]);
+  }
+  return s;
+}
+
+bool CUnpacker::GameJson() {
+  Json j = Json::object();
+  j["game_id"] = game.game_id;
+  j["guid"] = HexGuid(game.game_guid);
+  j["debug_mode"] = game.debug_mode;
+  Json settings = SettingsToJson(game.settings);
+  for (auto it = settings.begin(); it != settings.end(); ++it)
+    j[it.key()] = it.value();
+  const std::pair<const char*, const std::unique_ptr<CImage>*> images[] = {
+      {"progress_back_image", &game.settings.progress_back_image},
+      {"progress_front_image", &game.settings.progress_front_image},
+      {"loading_image", &game.settings.loading_image}};
+  for (const auto& [field, image] : images) {
+    if (!*image) continue;
+    const std::string file = std::string(field) + ".png";
+    if (!WritePng(root / file, (*image)->width, (*image)->height, (*image)->pixels.data(), error))
+      return false;
+    j[field] = file;
+  }
+  Json constants = Json::object();
+  for (size_t i = 0; i < game.settings.constant_names.size(); ++i)
+    constants[ToUtf8(game.settings.constant_names[i])] = ToUtf8(game.settings.constant_values[i]);
+  if (!constants.empty()) j["constants"] = constants;
+  const CGameInformation& info = game.information;
+  Json gi = Json::object();
+  gi["background_color"] = info.background_color;
+  gi["in_game_window"] = info.in_game_window;
+  gi["caption"] = ToUtf8(info.caption);
+  gi["left"] = info.left;
+  gi["top"] = info.top;
+  gi["width"] = info.width;
+  gi["height"] = info.height;
+  gi["show_border"] = info.show_border;
+  gi["sizeable"] = info.sizeable;
+  gi["stay_on_top"] = info.stay_on_top;
+  gi["modal"] = info.modal;
+  if (!info.text.empty()) {
+    if (!WriteBytes(root / "information.rtf", ToUtf8(info.text), error)) return false;
+    gi["text_file"] = "information.rtf";
+  }
+  j["game_information"] = gi;
+  Json order = Json::array();
+  for (int32_t r : game.resources.room_order.order)
+    order.push_back(NameOr(ProjectKind::kRoom, r).is_null() ? Json(r)
+                                                            : NameOr(ProjectKind::kRoom, r));
+  j["room_order"] = order;
+  Json resource_order = Json::object();
+  for (const ProjectKindInfo& k : kProjectKinds) {
+    Json list = Json::array();
+    for (const std::string& n : names[static_cast<size_t>(k.kind)])
+      if (!n.empty()) list.push_back(n);
+    if (!list.empty()) resource_order[k.folder] = list;
+  }
+  j["resource_order"] = resource_order;
+  Json init = Json::array();
+  for (size_t i = 0; i < game.resources.library_init.code.size(); ++i) {
+    Json c;
+    if (!Code(game.resources.library_init.code[i], root, "library_init_" + std::to_string(i), c))
+      return false;
+    init.push_back(c);
+  }
+  if (!init.empty()) j["library_init_code"] = init;
+  if (!stored_names.empty()) j["stored_names"] = stored_names;
+  return WriteJson(root / "game.json", j, error);
+}
+
+bool CUnpacker::Sprites() {
+  const auto& table = game.resources.sprites;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CSprite* s = table.Get(i);
+    if (!s) continue;
+    const fs::path dir = root / "sprites" / Name(ProjectKind::kSprite, i);
+    for (int32_t f = 0; f < s->FrameCount(); ++f) {
+      const CBitmap32& b = s->frames[static_cast<size_t>(f)];
+      if (!WritePng(dir / (std::to_string(f) + ".png"), b.width(), b.height(), b.Pixels(), error))
+        return false;
+    }
+    if (s->FrameCount() == 0) fs::create_directories(dir);
+    Json j = Json::object();
+    j["origin"] = Json::array({s->xoffset, s->yoffset});
+    j["bbox_mode"] = s->bbox_mode;
+    if (s->bbox_mode == 2)
+      j["bbox"] = Json::array({s->bbox_left, s->bbox_top, s->bbox_right, s->bbox_bottom});
+    j["precise"] = s->precise;
+    j["transparent"] = s->transparent;
+    j["smooth"] = s->smooth;
+    j["preload"] = s->preload;
+    if (!WriteJson(dir / "sprite.json", j, error)) return false;
+  }
+  return true;
+}
+
+bool CUnpacker::Backgrounds() {
+  const auto& table = game.resources.backgrounds;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CBackground* b = table.Get(i);
+    if (!b) continue;
+    const fs::path base = root / "backgrounds" / Name(ProjectKind::kBackground, i);
+    const CBitmap32& img = b->image;
+    if (b->has_image && img.width() > 0 && img.height() > 0) {
+      if (!WritePng(base.string() + ".png", img.width(), img.height(), img.Pixels(), error))
+        return false;
+    } else {
+      const uint32_t pixel = 0;
+      if (!WritePng(base.string() + ".png", 1, 1, &pixel, error)) return false;
+    }
+    Json j = {{"transparent", b->transparent}, {"smooth", b->smooth}, {"preload", b->preload}};
+    if (!WriteJson(base.string() + ".json", j, error)) return false;
+  }
+  return true;
+}
+
+bool CUnpacker::Sounds() {
+  const auto& table = game.resources.sounds;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CSound* s = table.Get(i);
+    if (!s) continue;
+    const fs::path base = root / "sounds" / Name(ProjectKind::kSound, i);
+    std::string ext = s->file_type;
+    for (char& c : ext)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ext != ".wav" && ext != ".ogg" && ext != ".mid" && ext != ".midi" && ext != ".mp3")
+      ext = ".wav";  // the record beside it keeps the rest
+    const std::string_view data(reinterpret_cast<const char*>(s->data.data()), s->data.size());
+    if (!WriteBytes(base.string() + ext, data, error)) return false;
+    Json j = {{"kind", s->kind < 0 ? 0 : s->kind},
+              {"effects", s->effects},
+              {"volume", s->volume},
+              {"pan", s->pan},
+              {"preload", s->preload}};
+    if (!WriteJson(base.string() + ".json", j, error)) return false;
+  }
+  return true;
+}
+
+bool CUnpacker::Paths() {
+  const auto& table = game.resources.paths;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CPath* p = table.Get(i);
+    if (!p) continue;
+    Json points = Json::array();
+    for (const CPathPoint& pt : p->points)
+      points.push_back(Json::array({pt.x, pt.y, pt.speed}));
+    Json j = {
+        {"kind", p->kind}, {"closed", p->closed}, {"precision", p->precision}, {"points", points}};
+    if (!WriteJson(root / "paths" / (Name(ProjectKind::kPath, i) + ".json"), j, error))
+      return false;
+  }
+  return true;
+}
+
+bool CUnpacker::Scripts() {
+  const auto& table = game.resources.scripts;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CScript* s = table.Get(i);
+    if (!s) continue;
+    if (!WriteBytes(root / "scripts" / (Name(ProjectKind::kScript, i) + ".zvs"), ToUtf8(s->source),
+                    error))
+      return false;
+  }
+  return true;
+}
+
+bool CUnpacker::Fonts() {
+  const auto& table = game.resources.fonts;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CFont* f = table.Get(i);
+    if (!f) continue;
+    Json j = {{"font", ToUtf8(f->name)}, {"size", f->size},   {"bold", f->bold},
+              {"italic", f->italic},     {"first", f->first}, {"last", f->last}};
+    if (!WriteJson(root / "fonts" / (Name(ProjectKind::kFont, i) + ".json"), j, error))
+      return false;
+  }
+  return true;
+}
+
+bool CUnpacker::TimeLines() {
+  const auto& table = game.resources.time_lines;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CTimeLine* t = table.Get(i);
+    if (!t) continue;
+    const std::string name = Name(ProjectKind::kTimeLine, i);
+    Json moments = Json::object();
+    for (const CMoment& m : t->moments) {
+      Json v;
+      if (!Actions(*m.event, root / "timelines", name + "_" + std::to_string(m.step), v))
+        return false;
+      moments[std::to_string(m.step)] = v;
+    }
+    if (!WriteJson(root / "timelines" / (name + ".json"), Json{{"moments", moments}}, error))
+      return false;
+  }
+  return true;
+}
+
+// The key of an event as the builder reads it; empty when there is none.
+std::string EventKey(const CUnpacker& u, int32_t type, int32_t number) {
+  switch (type) {
+    case 0:
+      return number == 0 ? "create" : "";
+    case 1:
+      return number == 0 ? "destroy" : "";
+    case 2:
+      return number <= 11 ? "alarm:" + std::to_string(number) : "";
+    case 3:
+      return number == 0 ? "step" : number == 1 ? "step_begin" : number == 2 ? "step_end" : "";
+    case 4: {
+      const Json n = u.NameOr(ProjectKind::kObject, number);
+      return n.is_null() ? "" : "collision:" + n.get<std::string>();
+    }
+    case 5:
+    case 9:
+    case 10: {
+      const char* head = type == 5 ? "keyboard:" : type == 9 ? "keypress:" : "keyrelease:";
+      return head + std::string(number < 10 ? "0" : "") + std::to_string(number);
+    }
+    case 6:
+      return "mouse:" + std::to_string(number);
+    case 7:
+      return "other:" + std::to_string(number);
+    case 8:
+      return number == 0 ? "draw" : "";
+  }
+  return "";
+}
+
+bool CUnpacker::Objects() {
+  auto& table = game.resources.objects;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    CObject* o = table.Get(i);
+    if (!o) continue;
+    const std::string name = Name(ProjectKind::kObject, i);
+    Json j = Json::object();
+    j["sprite"] = NameOr(ProjectKind::kSprite, o->sprite_index);
+    j["solid"] = o->solid;
+    j["visible"] = o->visible;
+    j["depth"] = o->depth;
+    j["persistent"] = o->persistent;
+    j["parent"] = NameOr(ProjectKind::kObject, o->parent_index);
+    j["mask"] = NameOr(ProjectKind::kSprite, o->mask_index);
+    Json events = Json::object();
+    for (int32_t t = 0; t < kEventTypeCount; ++t) {
+      for (const CEventEntry& e : o->Events(t)) {
+        const std::string key = EventKey(*this, t, e.number);
+        if (key.empty()) continue;  // kept by the record
+        std::string stem = name + "_" + key;
+        for (char& c : stem)
+          if (c == ':') c = '_';
+        Json v;
+        if (!Actions(*e.event, root / "objects", stem, v)) return false;
+        events[key] = v;
+      }
+    }
+    if (!events.empty()) j["events"] = events;
+    if (!WriteJson(root / "objects" / (name + ".json"), j, error)) return false;
+  }
+  return true;
+}
+
+bool CUnpacker::Rooms() {
+  const auto& table = game.resources.rooms;
+  for (int32_t i = 0; i < table.Count(); ++i) {
+    const CRoom* r = table.Get(i);
+    if (!r) continue;
+    const std::string name = Name(ProjectKind::kRoom, i);
+    Json j = Json::object();
+    j["width"] = r->width;
+    j["height"] = r->height;
+    j["speed"] = r->speed;
+    j["caption"] = ToUtf8(r->caption);
+    j["color"] = r->background_color;
+    j["show_color"] = r->background_showcolor;
+    j["persistent"] = r->persistent;
+    if (!r->creation_code.empty()) {
+      Json c;
+      if (!Code(r->creation_code, root / "rooms", name + "_creation", c)) return false;
+      j["creation_code"] = c;
+    }
+    Json layers = Json::array();
+    for (const CBack& b : r->backgrounds)
+      layers.push_back({{"background", NameOr(ProjectKind::kBackground, b.index)},
+                        {"visible", b.visible},
+                        {"foreground", b.foreground},
+                        {"x", static_cast<int32_t>(b.x)},
+                        {"y", static_cast<int32_t>(b.y)},
+                        {"htiled", b.htiled},
+                        {"vtiled", b.vtiled},
+                        {"hspeed", static_cast<int32_t>(b.hspeed)},
+                        {"vspeed", static_cast<int32_t>(b.vspeed)},
+                        {"stretch", b.stretch}});
+    j["backgrounds"] = layers;
+    j["views_enabled"] = r->views_enabled;
+    Json views = Json::array();
+    for (const CView& v : r->views) {
+      // A size the builder refuses is left at its default; the record keeps the real one.
+      auto size = [](int32_t n, int32_t fallback) { return n >= 1 ? n : fallback; };
+      views.push_back({{"visible", v.visible},
+                       {"xview", v.xview},
+                       {"yview", v.yview},
+                       {"wview", size(v.wview, 640)},
+                       {"hview", size(v.hview, 480)},
+                       {"xport", v.xport},
+                       {"yport", v.yport},
+                       {"wport", size(v.wport, 640)},
+                       {"hport", size(v.hport, 480)},
+                       {"hborder", v.hborder},
+                       {"vborder", v.vborder},
+                       {"hspeed", v.hspeed},
+                       {"vspeed", v.vspeed},
+                       {"follow", NameOr(ProjectKind::kObject, v.object)}});
+    }
+    j["views"] = views;
+    Json tiles = Json::array();
+    for (const CTile& t : r->tiles) {
+      const CBackground* back = game.resources.backgrounds.Get(t.background);
+      // Tiles the builder could not place are kept by the record.
+      if (!back || t.left < 0 || t.top < 0 || t.width < 1 || t.height < 1 ||
+          t.left + t.width > back->width || t.top + t.height > back->height)
+        continue;
+      tiles.push_back({{"background", NameOr(ProjectKind::kBackground, t.background)},
+                       {"x", static_cast<int32_t>(t.x)},
+                       {"y", static_cast<int32_t>(t.y)},
+                       {"left", t.left},
+                       {"top", t.top},
+                       {"width", t.width},
+                       {"height", t.height},
+                       {"depth", static_cast<int32_t>(t.depth)}});
+    }
+    if (!tiles.empty()) j["tiles"] = tiles;
+    Json instances = Json::array();
+    for (size_t k = 0; k < r->instances.size(); ++k) {
+      const CRoomInstance& in = r->instances[k];
+      Json v = {{"object", NameOr(ProjectKind::kObject, in.object)}, {"x", in.x}, {"y", in.y}};
+      if (v["object"].is_null()) continue;  // kept by the record
+      if (!in.creation_code.empty()) {
+        Json c;
+        if (!Code(in.creation_code, root / "rooms", name + "_instance_" + std::to_string(k), c))
+          return false;
+        v["creation_code"] = c;
+      }
+      instances.push_back(v);
+    }
+    if (!instances.empty()) j["instances"] = instances;
+    if (!WriteJson(root / "rooms" / (name + ".json"), j, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadGameAsStored(const fs::path& file, CGame& game, std::string& error) {
+  static const std::vector<SectionEntry> kTable = [] {
+    std::vector<SectionEntry> t(SectionTable().begin(), SectionTable().end());
+    for (SectionEntry& e : t)
+      if (e.id == SectionId::kGameInformation)
+        e.reader = [](CGame& g, CStream& s) {
+          return ReadGameInformationAsStored(s, g.information);
+        };
+    return t;
+  }();
+  auto dialogs = std::make_unique<CScriptedDialogService>();
+  CScriptedDialogService* shown = dialogs.get();
+  game.dialogs = std::move(dialogs);
+  game.options.headless = true;
+  game.options.game_path = file.string();
+  game.sections = kTable;
+  game.temp.Create();  // extension packages unpack into it
+  if (OpenGameFileTrapped(game)) return true;
+  error = file.string() + ": " +
+          (shown->shown.empty() ? std::string("cannot be loaded") : shown->shown.back().text);
+  return false;
+}
+
+bool UnpackGame(const fs::path& game_file, const fs::path& folder, bool force, std::string& error) {
+  std::error_code ec;
+  const bool exists = fs::exists(folder, ec);
+  if (exists && !fs::is_directory(folder, ec)) {
+    error = folder.string() + ": not a folder";
+    return false;
+  }
+  if (exists && !fs::is_empty(folder, ec) && !force) {
+    error = folder.string() + ": the folder is not empty (--force replaces it)";
+    return false;
+  }
+  CGame game;
+  if (!LoadGameAsStored(game_file, game, error)) return false;
+
+  // Made beside the folder and moved into its place once it is known to build back.
+  fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+  const fs::path staging = parent / ("." + folder.filename().string() + ".unpacking");
+  fs::remove_all(staging, ec);
+  fs::create_directories(staging, ec);
+  struct Cleanup {
+    fs::path p;
+    ~Cleanup() {
+      std::error_code e;
+      if (!p.empty()) fs::remove_all(p, e);
+    }
+  } cleanup{staging};
+
+  CUnpacker u{game, staging, error, {}, Json::object()};
+  CNameMap map;
+  CResources& res = game.resources;
+  u.MapNames(map, ProjectKind::kSound, res.sounds);
+  u.MapNames(map, ProjectKind::kSprite, res.sprites);
+  u.MapNames(map, ProjectKind::kBackground, res.backgrounds);
+  u.MapNames(map, ProjectKind::kPath, res.paths);
+  u.MapNames(map, ProjectKind::kScript, res.scripts);
+  u.MapNames(map, ProjectKind::kFont, res.fonts);
+  u.MapNames(map, ProjectKind::kTimeLine, res.time_lines);
+  u.MapNames(map, ProjectKind::kObject, res.objects);
+  u.MapNames(map, ProjectKind::kRoom, res.rooms);
+  for (const auto& list : u.names)
+    for (const std::string& n : list)
+      if (n.empty()) {
+        error = game_file.string() +
+                ": the game has deleted resources (empty slots), which a project folder cannot "
+                "hold yet";
+        return false;
+      }
+  if (res.rooms.Count() == 0) {
+    error = game_file.string() + ": the game has no room, which a project folder needs";
+    return false;
+  }
+  if (!u.GameJson() || !u.Sprites() || !u.Backgrounds() || !u.Sounds() || !u.Paths() ||
+      !u.Scripts() || !u.Fonts() || !u.TimeLines() || !u.Objects() || !u.Rooms())
+    return false;
+  // Included files and extension packages are kept as their stored sections.
+  if (!KeepSection(res, SectionId::kIncludedFiles, staging / kIncludedRecordFile, error) ||
+      !KeepSection(res, SectionId::kExtensionPackages, staging / kExtensionsRecordFile, error))
+    return false;
+  if (!KeepDifferingRecords(game, u.names, staging, error)) return false;
+
+  if (exists) fs::remove_all(folder, ec);
+  fs::rename(staging, folder, ec);
+  if (ec) {
+    error = folder.string() + ": cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  cleanup.p.clear();
+  return true;
+}
+
+}  // namespace zorvex
