@@ -56,20 +56,20 @@ fi
 # The same project without the check builds (the runner then tells at load).
 "$builder" bad -o bad.exe --no-code-check 2> /dev/null || fail "--no-code-check"
 
-# The old extension: a field naming a .zvs file, and a .zvs file in a resource folder.
+# The old extension: a field naming a .gml file, and a .gml file in a resource folder.
 mkdir -p old/rooms old/objects
-echo '{"events": {"create": "init.zvs"}}' > old/objects/obj_a.json
+echo '{"events": {"create": "init.gml"}}' > old/objects/obj_a.json
 echo '{}' > old/rooms/r.json
 "$builder" old -o old.exe 2> old.err
-grep -qxF 'zorvex-build: objects/obj_a.json: field "events.create": "init.zvs": code files take the extension .zvs (rename it init.zvs)' old.err ||
+grep -qxF 'zorvex-build: objects/obj_a.json: field "events.create": "init.gml": code files take the extension .zvs (rename it init.zvs)' old.err ||
   { fail "old field"; cat old.err; }
 echo '{}' > old/objects/obj_a.json
-touch old/objects/init.zvs
+touch old/objects/init.gml
 "$builder" old -o old.exe 2> old.err
-grep -qxF 'zorvex-build: objects/init.zvs: code files take the extension .zvs (rename it init.zvs)' old.err ||
+grep -qxF 'zorvex-build: objects/init.gml: code files take the extension .zvs (rename it init.zvs)' old.err ||
   { fail "old file"; cat old.err; }
 # Without game.json (and with no other file but a room) a project builds.
-rm old/objects/init.zvs
+rm old/objects/init.gml
 "$builder" old -o old.exe 2> old.err && [ -s old.exe ] && echo "ok no game.json" || fail "no game.json"
 
 # Unpacking: a broken game ends with the runner's message and writes nothing; a folder that is

@@ -34,7 +34,7 @@ CExtensionPackage Package() {
   lib.constants = {{"TOOLS_VERSION", "3"}};
   lib.content = {'M', 'Z', 0, 1, 2, 3};
   CExtensionFile script;
-  script.file_name = "tools.zvs";
+  script.file_name = "tools.gml";
   script.kind = CExtensionFile::kScript;
   script.functions = {Function("tools_twice", "twice", 2, 1), Function("tools_none", "", 3, 0)};
   std::string text = "ignored\r\n#define twice\r\nreturn argument0 * 2;\r\n\r\n#define other\r\nx";
@@ -71,7 +71,7 @@ TEST(ExtensionRecord, RoundTripUnpacksLibrariesAndSplitsScripts) {
   std::ifstream dll(temp.File("tools_pkg/tools.dll"), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(dll)), {});
   EXPECT_EQ(bytes, (std::vector<uint8_t>{'M', 'Z', 0, 1, 2, 3}));
-  EXPECT_FALSE(std::filesystem::exists(temp.File("tools_pkg/tools.zvs")));
+  EXPECT_FALSE(std::filesystem::exists(temp.File("tools_pkg/tools.gml")));
 
   EXPECT_EQ(back.FindFunction("tools_add"), 1);  // the first one, in file order
   EXPECT_EQ(back.FindFunction("nope"), -1);
