@@ -22,7 +22,7 @@ namespace {
 constexpr int32_t kAll = -3;
 constexpr std::string_view kNoPath = "Trying to assign to a non-existing path.";
 constexpr std::string_view kBadGrid =
-    "Cannot make a motion grid: cells need a size of at least 1 and there may be at most 67108864.";
+    "Cannot make a motion grid: cells need a size of at least 1 and there may be at most 16777216.";
 
 // ---- motion (acting on self; code without an instance moves nothing) ----
 

@@ -19,8 +19,9 @@ struct CCellRange {
 class CGrid {
  public:
   static constexpr int32_t kBlocked = -1;
-  // The largest grid we make (cells in all): a search needs a few bytes per cell.
-  static constexpr int64_t kMaxCells = int64_t{1} << 26;
+  // The largest grid we make (cells in all): cells and the search's queue take 8 bytes per
+  // cell, so 128 MiB at most.
+  static constexpr int64_t kMaxCells = int64_t{1} << 24;
 
   // Cell sizes must be at least 1 and the counts at least 0 (the caller checks).
   CGrid(int32_t left, int32_t top, int32_t hcells, int32_t vcells, int32_t cell_width,

@@ -7,11 +7,13 @@
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
+#include "functions/Function_Game_Motion.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Resource_Path.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "run/Event_Action.h"
@@ -29,8 +31,9 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
        {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
-        RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+        RegisterCollisionFunctions, RegisterMotionFunctions, RegisterMotionPlanningFunctions,
+        RegisterFileFunctions, RegisterInteractionFunctions, RegisterMiscFunctions,
+        RegisterEventFunctions, RegisterPathFunctions, RegisterDataStructureFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());

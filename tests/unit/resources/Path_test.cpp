@@ -95,6 +95,29 @@ TEST(PathCurve, SmoothSubdivision) {
   EXPECT_EQ(finer.curve.size(), 5u);
 }
 
+TEST(PathEdit, EndsSelfAppendAndClampedPositions) {
+  CPath p = Path(0, false, 4, {{0, 0, 100}, {10, 0, 50}});
+  p.InsertPoint(2, 10, 10, 100);  // at the count: appended
+  p.InsertPoint(-1, 9, 9, 9);
+  p.ChangePoint(3, 9, 9, 9);
+  p.DeletePoint(3);
+  ASSERT_EQ(p.points.size(), 3u);
+  EXPECT_EQ(p.length, 20);
+  p.Append(p);  // its own points, once
+  ASSERT_EQ(p.points.size(), 6u);
+  EXPECT_EQ(p.points[3], (CPathPoint{0, 0, 100}));
+  EXPECT_DOUBLE_EQ(p.length, 20 + std::hypot(10, 10) + 20);
+  // Positions are clamped; segments of no length are passed over.
+  EXPECT_EQ(p.PointAt(-3).x, 0);
+  EXPECT_EQ(p.PointAt(7).y, 10);
+  CPath still = Path(0, false, 4, {{0, 0, 10}, {0, 0, 20}, {5, 0, 30}});
+  EXPECT_EQ(still.PointAt(0.2).speed, 20 + 10 * 0.2);
+  CPath copy;
+  copy.CopyFrom(still);
+  copy.CopyFrom(copy);
+  EXPECT_EQ(copy, still);
+}
+
 TEST(PathTable, Section) {
   CPathTable t;
   t.Append(std::make_unique<CPath>(Path(0, false, 4, {{1, 2, 3}})), "pth");
