@@ -32,6 +32,7 @@
 #include "runner/Runner_Load.h"
 #include "runner/Support_File.h"
 #include "runner/Support_Random.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -50,6 +51,7 @@ class CGameCore : public CCallHost {
   CGraphics graphics;
   CDataStructures data_structures;
   CResources resources;
+  CSoundServices sound;  // the sound system, media commands and CD audio
 
   // Start-up and loading (src/game/Game_Load.h).
   CRunOptions options;
