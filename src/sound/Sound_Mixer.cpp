@@ -346,6 +346,11 @@ void CMixer::MixVoices(CBus& b, int32_t bus, int32_t frames, double rate) {
       s[2 * i] += l;
       s[2 * i + 1] += r;
       voice.pos += step;
+      // A voice that does not loop is done with its last frame.
+      if (!voice.loop && (voice.pos >> 32) >= length) {
+        ended = true;
+        break;
+      }
     }
     if (ended) StopVoice(v);
     v = next;
