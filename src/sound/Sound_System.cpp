@@ -150,6 +150,8 @@ int32_t CSoundSystem::FromFile(const std::string& path, int32_t kind) {
     s.kind = 3;
   }
   s.file = file;
+  // Decoded now rather than when the player first opens it, so that playing never waits.
+  DecodeForPlayer(id);
   return id;
 }
 
