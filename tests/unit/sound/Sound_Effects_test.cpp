@@ -11,7 +11,7 @@ namespace zorvex {
 namespace {
 
 // Runs an effect with the given parameters over interleaved stereo in place.
-std::vector<float> Run(EEffect type, std::vector<float> params, std::vector<float> lr) {
+std::vector<float> ApplyEffect(EEffect type, std::vector<float> params, std::vector<float> lr) {
   auto e = MakeEffect(type);
   EXPECT_TRUE(CheckEffectParams(type, params.data(), static_cast<int>(params.size())));
   e->SetParams(params.data());
@@ -75,14 +75,14 @@ TEST(SoundEffects, ChainOrderAndParameterRanges) {
 
 TEST(SoundEffects, EchoDelaysFeedbackAndPingPong) {
   // 10 ms (441 frames) left, 20 ms (882) right, mix and feedback 50 %.
-  std::vector<float> out = Run(EEffect::kEcho, {50, 50, 10, 20, 0}, Impulse(2000, 1, 1));
+  std::vector<float> out = ApplyEffect(EEffect::kEcho, {50, 50, 10, 20, 0}, Impulse(2000, 1, 1));
   EXPECT_FLOAT_EQ(out[0], 0.5f);
   EXPECT_FLOAT_EQ(out[2 * 441], 0.5f);
   EXPECT_FLOAT_EQ(out[2 * 882], 0.25f);  // the echo of the echo
   EXPECT_FLOAT_EQ(out[2 * 882 + 1], 0.5f);
   EXPECT_FLOAT_EQ(out[2 * 441 + 1], 0.0f);
   // With pan delay the first left echo comes back on the right after the right delay.
-  out = Run(EEffect::kEcho, {50, 50, 10, 20, 1}, Impulse(2000, 1, 0));
+  out = ApplyEffect(EEffect::kEcho, {50, 50, 10, 20, 1}, Impulse(2000, 1, 0));
   EXPECT_FLOAT_EQ(out[2 * 441], 0.5f);
   EXPECT_FLOAT_EQ(out[2 * 1323 + 1], 0.25f);
   EXPECT_FLOAT_EQ(out[2 * 882], 0.0f);
@@ -91,7 +91,7 @@ TEST(SoundEffects, EchoDelaysFeedbackAndPingPong) {
 TEST(SoundEffects, ModulationRates) {
   // Gargle, square at 100 Hz: 441 frames a period, open for the first half.
   std::vector<float> ones(2 * 1000, 1.0f);
-  std::vector<float> out = Run(EEffect::kGargle, {100, 1}, ones);
+  std::vector<float> out = ApplyEffect(EEffect::kGargle, {100, 1}, ones);
   EXPECT_EQ(out[2 * 220], 1.0f);
   EXPECT_EQ(out[2 * 221], 0.0f);
   EXPECT_EQ(out[2 * 440], 0.0f);
@@ -101,7 +101,7 @@ TEST(SoundEffects, ModulationRates) {
   std::vector<float> ramp(2 * 4000);
   for (int i = 0; i < 4000; ++i)
     ramp[2 * i] = ramp[2 * i + 1] = static_cast<float>(i);
-  out = Run(EEffect::kChorus, {100, 50, 0, 10, 1, 10, 3}, ramp);
+  out = ApplyEffect(EEffect::kChorus, {100, 50, 0, 10, 1, 10, 3}, ramp);
   auto delay = [](double n, double phase) {
     return 441 * (1 + 0.5 * std::sin(2 * std::numbers::pi * (10 * n / 44100 + phase)));
   };
@@ -117,21 +117,24 @@ TEST(SoundEffects, EqualiserCompressorAndReverbLevels) {
   std::vector<float> lr(2 * 44100);
   for (int i = 0; i < 44100; ++i)
     lr[2 * i] = lr[2 * i + 1] = tone->samples[i] / 32768.0f;
-  std::vector<float> out = Run(EEffect::kEqualizer, {1000, 12, 6}, lr);
+  std::vector<float> out = ApplyEffect(EEffect::kEqualizer, {1000, 12, 6}, lr);
   EXPECT_NEAR(testing_sound::Rms(out, 0, 22050, 44100) / testing_sound::Rms(lr, 0, 22050, 44100),
               std::pow(10.0, 6 / 20.0), 0.01);
-  out = Run(EEffect::kEqualizer, {16000, 12, 15}, lr);  // four octaves off: unchanged
+  out = ApplyEffect(EEffect::kEqualizer, {16000, 12, 15}, lr);  // four octaves off: unchanged
   EXPECT_NEAR(testing_sound::Rms(out, 0, 22050, 44100) / testing_sound::Rms(lr, 0, 22050, 44100),
               1.0, 0.05);
   // A steady 0 dB level, threshold -20 dB, ratio 3: (0 + 20) * (1 - 1/3) = 13.33 dB less.
-  out = Run(EEffect::kCompressor, {0, 0.01f, 50, -20, 3, 0}, std::vector<float>(2 * 4000, 1.0f));
+  out = ApplyEffect(EEffect::kCompressor, {0, 0.01f, 50, -20, 3, 0},
+                    std::vector<float>(2 * 4000, 1.0f));
   EXPECT_NEAR(out[2 * 3999], std::pow(10.0, -40.0 / 3 / 20), 1e-3);
   // Output gain +6 dB on top.
-  out = Run(EEffect::kCompressor, {6, 0.01f, 50, -20, 3, 0}, std::vector<float>(2 * 4000, 1.0f));
+  out = ApplyEffect(EEffect::kCompressor, {6, 0.01f, 50, -20, 3, 0},
+                    std::vector<float>(2 * 4000, 1.0f));
   EXPECT_NEAR(out[2 * 3999], std::pow(10.0, (6 - 40.0 / 3) / 20), 1e-3);
   // A longer reverb time leaves more of an impulse after half a second.
   auto tail = [](float ms) {
-    std::vector<float> o = Run(EEffect::kWavesReverb, {0, 0, ms, 0.5f}, Impulse(30000, 1, 1));
+    std::vector<float> o =
+        ApplyEffect(EEffect::kWavesReverb, {0, 0, ms, 0.5f}, Impulse(30000, 1, 1));
     return testing_sound::Rms(o, 0, 22050, 30000);
   };
   EXPECT_GT(tail(2000), 100 * tail(200));

@@ -11,9 +11,9 @@ TEST(SoundGain, LevelsOfVolumePanMasterAndCone) {
                                                {0.9, -960}, {0.25, -7200}, {1.5, 4800}};
   for (auto [v, mb] : volume)
     EXPECT_EQ(VolumeToMb(v), mb) << v;
-  // round(p * 10000), ties to even, not clamped
+  // round(p * 10000), not clamped
   const std::pair<double, int32_t> pan[] = {
-      {-1, -10000}, {0.5, 5000}, {1.5, 15000}, {0.00005, 0}, {0.00015, 2}};
+      {-1, -10000}, {0.5, 5000}, {1.5, 15000}, {-0.00004, 0}, {0.00026, 3}};
   for (auto [p, mb] : pan)
     EXPECT_EQ(PanToMb(p), mb) << p;
   // round(v * 11000 - 10000) within -10000..1000

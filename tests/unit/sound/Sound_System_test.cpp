@@ -90,6 +90,19 @@ TEST(SoundSystem, GameTimeFramesAndFallBackOfWhatTheMixerCannotLoad) {
   EXPECT_FALSE(s.IsPlaying(cut.sample_id));
   EXPECT_EQ(sounds.Get(1)->kind, CSound::k3D);
   EXPECT_EQ(s.Kind(sounds.Get(1)->sample_id), CSound::k3D);
+  // The player refuses a file name of 127 characters or more, with its message.
+  std::string long_name = dir.File(std::string(127 - dir.Path().size() - 1 - 4, 'x') + ".wav");
+  ASSERT_EQ(long_name.size(), 127u);
+  FILE* f = std::fopen(long_name.c_str(), "wb");
+  const std::vector<uint8_t> bytes = WaveBytes(100);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  std::vector<std::string> shown;
+  s.show_message = [&](const std::string& m) { shown.push_back(m); };
+  const int32_t player = s.FromFile(long_name, 3);
+  s.Play(player, false);
+  EXPECT_FALSE(s.IsPlaying(player));
+  EXPECT_EQ(shown, std::vector<std::string>{"Music file name too long for player."});
   DiscardSound(sounds, s, 1);
   EXPECT_EQ(sounds.Get(1)->sample_id, -1);
   EXPECT_GE(SoundSample(sounds, s, 1), 0);
