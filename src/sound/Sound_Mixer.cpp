@@ -317,6 +317,44 @@ void CMixer::MixVoices(CBus& b, int32_t bus, int32_t frames, double rate) {
     const uint64_t length = static_cast<uint64_t>(pcm.Frames());
     const bool stereo = pcm.channels == 2;
     bool ended = false;
+    if (step == uint64_t{1} << 32) {
+      // At the sample's own rate: whole runs of frames, in loops the compiler vectorises.
+      for (int32_t i = 0; i < frames;) {
+        uint64_t f = voice.pos >> 32;
+        if (f >= length) {
+          if (!voice.loop) {
+            ended = true;
+            break;
+          }
+          voice.pos -= length << 32;
+          f = voice.pos >> 32;
+          if (f >= length) voice.pos = f = 0;
+        }
+        const int32_t run = static_cast<int32_t>(std::min<uint64_t>(frames - i, length - f));
+        float* dst = s + 2 * i;
+        if (stereo) {
+          const int16_t* src = data + 2 * f;
+          for (int32_t k = 0; k < 2 * run; ++k)
+            dst[k] += src[k] * kFromS16;
+        } else {
+          const int16_t* src = data + f;
+          for (int32_t k = 0; k < run; ++k) {
+            const float v = src[k] * kFromS16;
+            dst[2 * k] += v;
+            dst[2 * k + 1] += v;
+          }
+        }
+        i += run;
+        voice.pos += static_cast<uint64_t>(run) << 32;
+        if (!voice.loop && (voice.pos >> 32) >= length) {
+          ended = true;
+          break;
+        }
+      }
+      if (ended) StopVoice(v);
+      v = next;
+      continue;
+    }
     for (int32_t i = 0; i < frames; ++i) {
       uint64_t f = voice.pos >> 32;
       if (f >= length) {
@@ -329,19 +367,14 @@ void CMixer::MixVoices(CBus& b, int32_t bus, int32_t frames, double rate) {
         if (f >= length) voice.pos = f = 0;
       }
       float l, r;
-      if (step == (uint64_t{1} << 32)) {
-        l = data[stereo ? 2 * f : f] * kFromS16;
-        r = stereo ? data[2 * f + 1] * kFromS16 : l;
+      const float t = static_cast<float>(voice.pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+      uint64_t g = f + 1;
+      if (g >= length) g = voice.loop ? 0 : f;
+      if (stereo) {
+        l = (data[2 * f] + (data[2 * g] - data[2 * f]) * t) * kFromS16;
+        r = (data[2 * f + 1] + (data[2 * g + 1] - data[2 * f + 1]) * t) * kFromS16;
       } else {
-        const float t = static_cast<float>(voice.pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-        uint64_t g = f + 1;
-        if (g >= length) g = voice.loop ? 0 : f;
-        if (stereo) {
-          l = (data[2 * f] + (data[2 * g] - data[2 * f]) * t) * kFromS16;
-          r = (data[2 * f + 1] + (data[2 * g + 1] - data[2 * f + 1]) * t) * kFromS16;
-        } else {
-          l = r = (data[f] + (data[g] - data[f]) * t) * kFromS16;
-        }
+        l = r = (data[f] + (data[g] - data[f]) * t) * kFromS16;
       }
       s[2 * i] += l;
       s[2 * i + 1] += r;
