@@ -10,17 +10,27 @@ double MbToGain(double mb) {
   return std::pow(10.0, mb / 2000.0);
 }
 
+namespace {
+
+// Rounds to the nearest whole number (ties to even) within +-1e9; NaN gives the low end, a
+// level nothing accepts.
+int32_t Whole(double v) {
+  if (std::isnan(v)) return -1000000000;
+  return static_cast<int32_t>(std::nearbyint(std::clamp(v, -1e9, 1e9)));
+}
+
+}  // namespace
+
 int32_t VolumeToMb(double volume) {
-  return static_cast<int32_t>(std::nearbyint(volume * 9600.0)) - 9600;
+  return Whole(volume * 9600.0 - 9600.0);
 }
 
 int32_t PanToMb(double pan) {
-  return static_cast<int32_t>(std::nearbyint(std::clamp(pan * 10000.0, -1e9, 1e9)));
+  return Whole(pan * 10000.0);
 }
 
 int32_t MasterToMb(double volume) {
-  const double mb = std::nearbyint(std::clamp(volume * 11000.0 - 10000.0, -1e9, 1e9));
-  return static_cast<int32_t>(std::clamp(mb, -10000.0, 1000.0));
+  return std::clamp(Whole(volume * 11000.0 - 10000.0), -10000, 1000);
 }
 
 double MasterGain(int32_t mb) {
@@ -39,7 +49,7 @@ void PanGains(int32_t pan_mb, float& left, float& right) {
 }
 
 int32_t ConeOutsideToMb(double voutside) {
-  return static_cast<int32_t>(std::nearbyint(std::clamp(voutside * 10000.0 - 10000.0, -1e9, 1e9)));
+  return Whole(voutside * 10000.0 - 10000.0);
 }
 
 void CFade::Set(double target_mb, int64_t frames) {

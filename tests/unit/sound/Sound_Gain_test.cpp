@@ -25,6 +25,10 @@ TEST(SoundGain, LevelsOfVolumePanMasterAndCone) {
   EXPECT_EQ(ConeOutsideToMb(1), 0);
   EXPECT_EQ(ConeOutsideToMb(0), -10000);
   EXPECT_EQ(ConeOutsideToMb(0.5), -5000);
+  // Not a number is a level no path takes; the global volume falls to silence.
+  EXPECT_LT(VolumeToMb(NAN), -9600);
+  EXPECT_LT(PanToMb(NAN), -10000);
+  EXPECT_EQ(MasterToMb(NAN), -10000);
 }
 
 TEST(SoundGain, GainsFromHundredthsOfADecibel) {
