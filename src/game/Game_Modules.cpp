@@ -14,9 +14,12 @@
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
 #include "functions/Function_Resource_Path.h"
+#include "functions/Function_Resource_Sound.h"
+#include "functions/Function_Sound.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
+#include "game/Game_Sound.h"
 #include "run/Event_Action.h"
 #include "run/IO_Main.h"
 #include "run/Run_Handle_Collision.h"
@@ -97,6 +100,15 @@ constexpr CModuleFunctions kActionFunctions[] = {
 constexpr CModuleFunctions kDataStructureFunctions[] = {
     {EFunctionFamily::kDataStructures, RegisterDataStructureFunctions}};
 
+// Sound: the mixer and the sounds, CD audio and media commands; the sound functions of the
+// resource family and the sound family.
+constexpr CModuleFunctions kSoundFunctions[] = {
+    {EFunctionFamily::kResource, RegisterSoundResourceFunctions},
+    {EFunctionFamily::kSound, RegisterSoundFunctions}};
+constexpr CModuleStep kSoundSteps[] = {{EPreparation::kSounds, PrepareSounds}};
+constexpr CModuleShutdown kSoundShutdown[] = {{EShutdown::kSoundSystem, ShutDownSound}};
+constexpr CModuleHook kSoundHooks[] = {{EStepPoint::kStepCounted, SoundStep}};
+
 // A new subsystem is one more entry (with its own files); where it goes only matters among the
 // modules that share one of its places.
 constexpr CGameModule kModules[] = {
@@ -117,6 +129,11 @@ constexpr CGameModule kModules[] = {
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
     {.name = "actions", .functions = kActionFunctions},
+    {.name = "sound",
+     .functions = kSoundFunctions,
+     .preparation = kSoundSteps,
+     .shutdown = kSoundShutdown,
+     .step_hooks = kSoundHooks},
 };
 
 }  // namespace

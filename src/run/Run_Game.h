@@ -35,6 +35,7 @@
 #include "runner/Runner_Load.h"
 #include "runner/Support_File.h"
 #include "runner/Support_Random.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -53,6 +54,7 @@ class CGameCore : public CCallHost {
   CGraphics graphics;
   CDataStructures data_structures;
   CResources resources;
+  CSoundServices sound;  // the sound system, media commands and CD audio
 
   // Start-up and loading (src/game/Game_Load.h).
   CRunOptions options;

@@ -130,6 +130,7 @@ void MainLoop(CGameCore& game) {
   while (game.running && !run.paused) {
     RunGuardedStep(game);
     ++run.steps;
+    RunHooksAt(game, EStepPoint::kStepCounted);
     // --max-steps: the game ends as by game_end() after that many steps.
     if (game.options.max_steps >= 0 && run.steps >= game.options.max_steps &&
         run.request != kRequestAbort)

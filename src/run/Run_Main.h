@@ -45,8 +45,11 @@ enum class EStepPoint : uint8_t {
   kBeforeDraw,     // around the room drawing, when the step draws
   kAfterDraw,
   kStepDone,  // after the animation, before the step's input is cleared (the debugger window)
+  // After every step the loop counts, also one cut short by a request (game time: the sound
+  // mixed for the step's length).
+  kStepCounted,
 };
-inline constexpr size_t kStepPointCount = 5;
+inline constexpr size_t kStepPointCount = 6;
 using StepHook = void (*)(CGameCore& game);
 
 // What the main loop leaves to other subsystems. A hook that is not set is skipped.

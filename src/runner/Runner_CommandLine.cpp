@@ -222,6 +222,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
         error = o.input_path + ": " + why;
         return false;
       }
+    } else if (a == "--record-audio") {
+      if (!value(o.record_audio)) return false;
+      if (o.record_audio.empty()) {
+        error = "--record-audio needs a file name";
+        return false;
+      }
     } else if (a == "--answers") {
       if (!value(o.answers_path)) return false;
       std::string text;
@@ -246,7 +252,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
 const char* UsageText() {
   return "usage: zorvex-run [GAME] [--headless] [--max-steps N] [--fast] [--seed N]\n"
          "                  [--debug-messages] [--screenshot STEP:FILE]... [--input FILE]\n"
-         "                  [--answers FILE] [--secure] [-- [GAME] PARAMETER...]\n"
+         "                  [--answers FILE] [--secure] [--record-audio FILE]\n"
+         "                  [-- [GAME] PARAMETER...]\n"
          "GAME is a game file; without it the runner reads its own executable.\n"
          "Arguments after -- that follow the game file are the game's own parameters.\n"
          "--secure runs the game in secure mode whatever the stored preference.\n";

@@ -40,6 +40,8 @@ struct CRunOptions {
   std::vector<ScriptedInput> input;  // in file order, then stably by step
   std::string answers_path;
   std::vector<std::string> answers;
+  // Everything the mixer plays, mixed in game time, as a 16-bit stereo 44100 Hz wave file.
+  std::string record_audio;
   bool show_help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../run/RunTestSupport.h"
+#include "functions/Function_Action.h"
 #include "functions/Function_Data_Structures.h"
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
@@ -14,8 +15,11 @@
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
 #include "functions/Function_Resource_Path.h"
+#include "functions/Function_Resource_Sound.h"
+#include "functions/Function_Sound.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
+#include "game/Game_Sound.h"
 #include "run/Event_Action.h"
 
 namespace zorvex {
@@ -27,13 +31,16 @@ using testing::RecordedCalls;
 TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   // The families in the order they were registered before there was a module list: math,
   // graphics, game (rooms and instances, then collisions), file, interaction, misc (then the
-  // event functions), data structures. Every id must be where it was.
+  // event functions), data structures; and since then the sound functions of the resource
+  // family (before data structures) and the sound family (after). Every id must be where it
+  // was.
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
-       {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
+       {RegisterActionFunctions, RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
         RegisterCollisionFunctions, RegisterMotionFunctions, RegisterMotionPlanningFunctions,
         RegisterFileFunctions, RegisterInteractionFunctions, RegisterMiscFunctions,
-        RegisterEventFunctions, RegisterPathFunctions, RegisterDataStructureFunctions})
+        RegisterEventFunctions, RegisterPathFunctions, RegisterSoundResourceFunctions,
+        RegisterDataStructureFunctions, RegisterSoundFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());
@@ -45,8 +52,8 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   }
 
   // The old preparation table, step by step (the wiring ran just before it), and the old
-  // shutdown table; the slots without a step (extension packages, sounds, support library,
-  // sound system) have no module yet.
+  // shutdown table, with the sound module's steps; the slots without a step (extension
+  // packages, support library) have no module yet.
   struct Planned {
     int slot;
     std::string module;
@@ -62,11 +69,13 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
                                          {4, "language"},
                                          {5, "runtime"},
                                          {6, "runtime"},
+                                         {7, "sound"},
                                          {8, "graphics"},
                                          {9, "runtime"}}));
   EXPECT_EQ(prep[4].step, &CompileTimeLines);
   EXPECT_EQ(prep[5].step, &PrepareObjects);
-  EXPECT_EQ(prep[6].step, &PrepareGraphics);
+  EXPECT_EQ(prep[6].step, &PrepareSounds);
+  EXPECT_EQ(prep[7].step, &PrepareGraphics);
   std::vector<int32_t> progress;
   for (size_t i = 0; i < PreparationTable().size(); ++i) {
     EXPECT_EQ(static_cast<size_t>(PreparationTable()[i].slot), i);
@@ -74,11 +83,13 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   }
   EXPECT_EQ(progress, (std::vector<int32_t>{-1, 50, 54, 56, 58, 70, 72, 80, 90, -1}));
   const CShutdownPlan down = ShutdownPlan(GameModules());
-  ASSERT_EQ(down.size(), 2u);
+  ASSERT_EQ(down.size(), 3u);
   EXPECT_EQ(down[0].at, EShutdown::kGraphicsDevice);
   EXPECT_EQ(down[0].step, &ShutDownGraphics);
-  EXPECT_EQ(std::string(down[1].module->name), "files");
-  EXPECT_EQ(down[1].at, EShutdown::kIncludedFiles);
+  EXPECT_EQ(down[1].at, EShutdown::kSoundSystem);
+  EXPECT_EQ(down[1].step, &ShutDownSound);
+  EXPECT_EQ(std::string(down[2].module->name), "files");
+  EXPECT_EQ(down[2].at, EShutdown::kIncludedFiles);
 }
 
 // Probe modules: each step records its name; the step named by g_failing fails.
