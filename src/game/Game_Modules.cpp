@@ -11,6 +11,7 @@
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Resource.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -79,6 +80,14 @@ constexpr CModuleFunctions kInteractionFunctions[] = {
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};
+// Resources changed at run time. The sound functions (after the backgrounds) and the path
+// functions (after the scripts) belong between these groups of the family. What deletions let
+// go during a step is freed when the step is done.
+constexpr CModuleFunctions kResourceFunctions[] = {
+    {EFunctionFamily::kResource, RegisterResourceImageFunctions},
+    {EFunctionFamily::kResource, RegisterResourceFontScriptFunctions},
+    {EFunctionFamily::kResource, RegisterResourceObjectRoomFunctions}};
+constexpr CModuleHook kResourceHooks[] = {{EStepPoint::kStepDone, EmptyResourceBin}};
 constexpr CModuleFunctions kDataStructureFunctions[] = {
     {EFunctionFamily::kDataStructures, RegisterDataStructureFunctions}};
 
@@ -100,6 +109,7 @@ constexpr CGameModule kModules[] = {
     {.name = "misc", .functions = kMiscFunctions},
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
+    {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
 };
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/Platform_File.h"
+#include "runner/Support_Image.h"
 
 namespace zorvex {
 
@@ -27,6 +29,40 @@ bool IsJpeg(const uint8_t* d, size_t n) {
 }
 bool IsGif(const uint8_t* d, size_t n) {
   return n >= 6 && std::memcmp(d, "GIF8", 4) == 0;
+}
+
+bool IsBmp(const uint8_t* d, size_t n) {
+  return n >= 26 && d[0] == 'B' && d[1] == 'M';
+}
+
+int32_t LittleInt(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | p[i];
+  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
+}
+
+// Our own reader, with the size judged from the header before it allocates anything: a few
+// bytes of a 1-bit picture could otherwise claim a huge one.
+bool DecodeBmpPicture(const uint8_t* data, size_t size, CPicture& out) {
+  const int32_t header = LittleInt(data + 14, 4);
+  const int field = header == 12 ? 2 : 4;
+  if (size < static_cast<size_t>(18 + 2 * field)) return false;
+  const int64_t w = LittleInt(data + 18, field);
+  const int64_t h = LittleInt(data + 18 + field, field);
+  if (!SizeAllowed(w, h < 0 ? -h : h)) return false;
+  std::unique_ptr<CImage> image = DecodeBmp(data, size);
+  if (!image) return false;
+  out.width = image->width;
+  out.height = image->height;
+  out.has_alpha = false;
+  for (uint32_t p : image->pixels)
+    if (p >> 24 != 0xFF) {
+      out.has_alpha = true;
+      break;
+    }
+  out.pixels = std::move(image->pixels);
+  return true;
 }
 
 bool DecodePng(const uint8_t* data, size_t size, CPicture& out) {
@@ -233,6 +269,7 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
 bool DecodePicture(const uint8_t* data, size_t size, CPicture& out) {
   if (IsPng(data, size)) return DecodePng(data, size, out);
   if (IsJpeg(data, size)) return DecodeJpeg(data, size, out);
+  if (IsBmp(data, size)) return DecodeBmpPicture(data, size, out);
   if (IsGif(data, size)) {
     // As one picture a GIF is its first sub-image on the logical screen; what it leaves
     // uncovered, and its transparent colour, are transparent.

@@ -158,7 +158,8 @@ class CActionList {
       CInstanceLists* lists = game_.run.Instances();
       if (!lists) return i + 1;
       const int n = lists->FamilyCount(target);
-      for (int k = 0; k < n && k < lists->FamilyCount(target); ++k) {
+      // Code may clear the very event that runs, so the action is looked for again each time.
+      for (int k = 0; k < n && k < lists->FamilyCount(target) && i < Count(); ++k) {
         CInstance* inst = lists->FamilyAt(target, k);
         if (inst->marked) continue;
         ExecuteAction(game_, inst, other_, At(i));

@@ -6,6 +6,7 @@
 
 #include "Resource_Test_Util.h"
 #include "platform/Platform_File.h"
+#include "runner/Support_Image.h"
 
 namespace zorvex {
 namespace {
@@ -96,6 +97,21 @@ TEST(PictureFiles, InterlacedGifRowsComeOutInOrder) {
   CGifAnimation anim;
   ASSERT_TRUE(LoadGifFile(dir.File("i.gif"), anim));
   EXPECT_EQ(anim.frames[0].indices, f.indices);
+}
+
+TEST(PictureFiles, BmpThroughOurReaderAndItsHeaderJudgedFirst) {
+  CImage image(3, 2);
+  image.pixels = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF123456u};
+  std::vector<uint8_t> bytes = EncodeBmp(image, false);
+  CPicture pic;
+  ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), pic));
+  EXPECT_EQ(pic.width, 3);
+  EXPECT_EQ(pic.height, 2);
+  EXPECT_FALSE(pic.has_alpha);
+  EXPECT_EQ(pic.pixels, image.pixels);
+  // Width 20000 (the header's int32 at byte 18): refused, whatever the data holds.
+  bytes[18] = 0x20, bytes[19] = 0x4E;
+  EXPECT_FALSE(DecodePicture(bytes.data(), bytes.size(), pic));
 }
 
 TEST(PictureFiles, RefusesMissingCorruptUnknownAndOversizedFiles) {
