@@ -5,3 +5,6 @@ gif = sprite_add('anim.gif', 0, 0, 1, 0, 0, 0, 0);
 grad = background_create_gradient(64, 16, c_black, c_white, 0, 0);
 shot = -1;
 steps = 0;
+// Red, see-through where the gradient is dark.
+fade = background_create_color(64, 16, c_red, 0);
+background_set_alpha_from_background(fade, grad);
