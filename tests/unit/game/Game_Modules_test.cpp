@@ -12,6 +12,7 @@
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Resource.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "run/Event_Action.h"
@@ -25,12 +26,15 @@ using testing::RecordedCalls;
 TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   // The families in the order they were registered before there was a module list: math,
   // graphics, game (rooms and instances, then collisions), file, interaction, misc (then the
-  // event functions), data structures. Every id must be where it was.
+  // event functions), resources (joined since, in the family's place), data structures. Every
+  // id must be where it was.
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
        {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
         RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+        RegisterMiscFunctions, RegisterEventFunctions, RegisterResourceImageFunctions,
+        RegisterResourceFontScriptFunctions, RegisterResourceObjectRoomFunctions,
+        RegisterDataStructureFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());
