@@ -354,9 +354,11 @@ void ExecuteAction(CGameCore& game, CInstance* self, CInstance* other, CAction& 
 
 bool EvaluateQuestion(CGameCore& game, CInstance* self, CInstance* other, CAction& action) {
   if (action.exe_type == CAction::kExeNone) return false;
+  // Taken first: the question's code may add actions to its own event and move this one.
+  const bool negate = action.not_flag;
   RValue result;
   RunAction(game, self, other, action, result);
-  return IsTrue(result.real) != action.not_flag;
+  return IsTrue(result.real) != negate;
 }
 
 }  // namespace zorvex
