@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +17,21 @@ namespace zorvex {
 
 namespace {
 
-bool SizeAllowed(int64_t w, int64_t h) {
+// Pixels per byte of file no real picture exceeds (deflate, LZW and JPEG all stay far below),
+// with a floor for small files: a header that claims a picture its data cannot hold is refused
+// before anything is allocated for it. The canvas of a GIF is not data at all (a large screen
+// may hold small sub-images), so it gets a far larger allowance.
+constexpr int64_t kPixelsPerByte = 16384;
+constexpr int64_t kCanvasPixelsPerByte = 65536;
+constexpr int64_t kSmallPicturePixels = int64_t{1} << 20;
+
+bool Plausible(int64_t pixels, size_t size, int64_t per_byte) {
+  return pixels <= std::max(kSmallPicturePixels, static_cast<int64_t>(size) * per_byte);
+}
+
+bool SizeAllowed(int64_t w, int64_t h, size_t size, int64_t per_byte = kPixelsPerByte) {
   return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
-         w * h <= kMaxPicturePixels;
+         w * h <= kMaxPicturePixels && Plausible(w * h, size, per_byte);
 }
 
 bool IsPng(const uint8_t* d, size_t n) {
@@ -50,7 +63,7 @@ bool DecodeBmpPicture(const uint8_t* data, size_t size, CPicture& out) {
   if (size < static_cast<size_t>(18 + 2 * field)) return false;
   const int64_t w = LittleInt(data + 18, field);
   const int64_t h = LittleInt(data + 18 + field, field);
-  if (!SizeAllowed(w, h < 0 ? -h : h)) return false;
+  if (!SizeAllowed(w, h < 0 ? -h : h, size)) return false;
   std::unique_ptr<CImage> image = DecodeBmp(data, size);
   if (!image) return false;
   out.width = image->width;
@@ -70,7 +83,7 @@ bool DecodePng(const uint8_t* data, size_t size, CPicture& out) {
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, data, size)) return false;
-  if (!SizeAllowed(img.width, img.height)) {
+  if (!SizeAllowed(img.width, img.height, size)) {
     png_image_free(&img);
     return false;
   }
@@ -116,7 +129,7 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, CPicture& out, std::vector
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
-      !SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+      !SizeAllowed(cinfo.image_width, cinfo.image_height, size)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -200,7 +213,7 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
   CGifAnimation anim;
   anim.width = gif->SWidth;
   anim.height = gif->SHeight;
-  if (!SizeAllowed(anim.width, anim.height)) return false;
+  if (!SizeAllowed(anim.width, anim.height, size, kCanvasPixelsPerByte)) return false;
   int64_t total = 0;
   int32_t pending_transparent = -1, pending_disposal = 0;
   for (;;) {
@@ -226,9 +239,9 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
     if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
     const GifImageDesc& desc = gif->Image;
-    if (!SizeAllowed(desc.Width, desc.Height)) return false;
+    if (!SizeAllowed(desc.Width, desc.Height, size)) return false;
     total += int64_t{anim.width} * anim.height;
-    if (total > kMaxAnimationPixels) return false;
+    if (total > kMaxAnimationPixels || !Plausible(total, size, kCanvasPixelsPerByte)) return false;
     CGifAnimation::Frame f;
     f.left = desc.Left;
     f.top = desc.Top;

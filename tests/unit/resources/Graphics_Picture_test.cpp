@@ -139,6 +139,10 @@ TEST(PictureFiles, RefusesMissingCorruptUnknownAndOversizedFiles) {
   CGifAnimation anim;
   EXPECT_FALSE(LoadGifFile(dir.File("wide.gif"), anim));
   EXPECT_FALSE(LoadPictureFile(dir.File("wide.gif"), pic));
+  // A screen of 16 million pixels over one pixel of data: a few bytes cannot hold that.
+  ASSERT_TRUE(testing::WriteGif(dir.File("vast.gif"), 4096, 4096, {0, 0xFFFFFF},
+                                {{0, 0, 1, 1, {1}, -1, 0, false}}));
+  EXPECT_FALSE(LoadGifFile(dir.File("vast.gif"), anim));
 }
 
 }  // namespace
