@@ -16,6 +16,7 @@
 #include "functions/Function_Resource_Path.h"
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
+#include "functions/Function_Resource.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -71,8 +72,7 @@ constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, Collisio
 // functions in the game family, and the path functions in the resource family.
 constexpr CModuleFunctions kMotionFunctions[] = {
     {EFunctionFamily::kGame, RegisterMotionFunctions},
-    {EFunctionFamily::kGame, RegisterMotionPlanningFunctions},
-    {EFunctionFamily::kResource, RegisterPathFunctions}};
+    {EFunctionFamily::kGame, RegisterMotionPlanningFunctions}};
 
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
@@ -97,14 +97,23 @@ constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, Registe
 // The action library: the functions the standard actions call.
 constexpr CModuleFunctions kActionFunctions[] = {
     {EFunctionFamily::kAction, RegisterActionFunctions}};
+// Resources read and changed at run time, the family in its own order: sprites and backgrounds,
+// sounds, fonts and scripts, paths, then time lines, objects and rooms. The sound and path
+// groups are the sound and motion subsystems' own; they are placed here because the family
+// interleaves them. What deletions let go during a step is freed when the step is done.
+constexpr CModuleFunctions kResourceFunctions[] = {
+    {EFunctionFamily::kResource, RegisterResourceImageFunctions},
+    {EFunctionFamily::kResource, RegisterSoundResourceFunctions},
+    {EFunctionFamily::kResource, RegisterResourceFontScriptFunctions},
+    {EFunctionFamily::kResource, RegisterPathFunctions},
+    {EFunctionFamily::kResource, RegisterResourceObjectRoomFunctions}};
+constexpr CModuleHook kResourceHooks[] = {{EStepPoint::kStepDone, EmptyResourceBin}};
 constexpr CModuleFunctions kDataStructureFunctions[] = {
     {EFunctionFamily::kDataStructures, RegisterDataStructureFunctions}};
 
 // Sound: the mixer and the sounds, CD audio and media commands; the sound functions of the
 // resource family and the sound family.
-constexpr CModuleFunctions kSoundFunctions[] = {
-    {EFunctionFamily::kResource, RegisterSoundResourceFunctions},
-    {EFunctionFamily::kSound, RegisterSoundFunctions}};
+constexpr CModuleFunctions kSoundFunctions[] = {{EFunctionFamily::kSound, RegisterSoundFunctions}};
 constexpr CModuleStep kSoundSteps[] = {{EPreparation::kSounds, PrepareSounds}};
 constexpr CModuleShutdown kSoundShutdown[] = {{EShutdown::kSoundSystem, ShutDownSound}};
 constexpr CModuleHook kSoundHooks[] = {{EStepPoint::kStepCounted, SoundStep}};
@@ -134,6 +143,7 @@ constexpr CGameModule kModules[] = {
      .preparation = kSoundSteps,
      .shutdown = kSoundShutdown,
      .step_hooks = kSoundHooks},
+    {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
 };
 
 }  // namespace

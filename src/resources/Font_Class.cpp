@@ -86,6 +86,9 @@ void CFont::AttachTextures(ITextureMaker* maker) {
 }
 
 void CFont::BuildSheet(CGlyphRenderer& renderer) {
+  // Points at 96 DPI: a font whose cell is higher than the widest sheet can never be laid out,
+  // so it is not even rendered (a size from game code could ask for glyphs of gigabytes).
+  if (int64_t{size} * 96 / 72 > kMaxSheetWidth) return;
   if (!renderer.SelectFont(name, size, bold, italic)) return;
   const int32_t h = renderer.TextHeight("W");
   if (h < 0) return;

@@ -4,19 +4,34 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/Platform_File.h"
+#include "runner/Support_Image.h"
 
 namespace zorvex {
 
 namespace {
 
-bool SizeAllowed(int64_t w, int64_t h) {
+// Pixels per byte of file no real picture exceeds (deflate, LZW and JPEG all stay far below),
+// with a floor for small files: a header that claims a picture its data cannot hold is refused
+// before anything is allocated for it. The canvas of a GIF is not data at all (a large screen
+// may hold small sub-images), so it gets a far larger allowance.
+constexpr int64_t kPixelsPerByte = 16384;
+constexpr int64_t kCanvasPixelsPerByte = 65536;
+constexpr int64_t kSmallPicturePixels = int64_t{1} << 20;
+
+bool Plausible(int64_t pixels, size_t size, int64_t per_byte) {
+  return pixels <= std::max(kSmallPicturePixels, static_cast<int64_t>(size) * per_byte);
+}
+
+bool SizeAllowed(int64_t w, int64_t h, size_t size, int64_t per_byte = kPixelsPerByte) {
   return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
-         w * h <= kMaxPicturePixels;
+         w * h <= kMaxPicturePixels && Plausible(w * h, size, per_byte);
 }
 
 bool IsPng(const uint8_t* d, size_t n) {
@@ -29,12 +44,46 @@ bool IsGif(const uint8_t* d, size_t n) {
   return n >= 6 && std::memcmp(d, "GIF8", 4) == 0;
 }
 
+bool IsBmp(const uint8_t* d, size_t n) {
+  return n >= 26 && d[0] == 'B' && d[1] == 'M';
+}
+
+int32_t LittleInt(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | p[i];
+  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
+}
+
+// Our own reader, with the size judged from the header before it allocates anything: a few
+// bytes of a 1-bit picture could otherwise claim a huge one.
+bool DecodeBmpPicture(const uint8_t* data, size_t size, CPicture& out) {
+  const int32_t header = LittleInt(data + 14, 4);
+  const int field = header == 12 ? 2 : 4;
+  if (size < static_cast<size_t>(18 + 2 * field)) return false;
+  const int64_t w = LittleInt(data + 18, field);
+  const int64_t h = LittleInt(data + 18 + field, field);
+  if (!SizeAllowed(w, h < 0 ? -h : h, size)) return false;
+  std::unique_ptr<CImage> image = DecodeBmp(data, size);
+  if (!image) return false;
+  out.width = image->width;
+  out.height = image->height;
+  out.has_alpha = false;
+  for (uint32_t p : image->pixels)
+    if (p >> 24 != 0xFF) {
+      out.has_alpha = true;
+      break;
+    }
+  out.pixels = std::move(image->pixels);
+  return true;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, CPicture& out) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, data, size)) return false;
-  if (!SizeAllowed(img.width, img.height)) {
+  if (!SizeAllowed(img.width, img.height, size)) {
     png_image_free(&img);
     return false;
   }
@@ -80,7 +129,7 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, CPicture& out, std::vector
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
-      !SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+      !SizeAllowed(cinfo.image_width, cinfo.image_height, size)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -164,7 +213,7 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
   CGifAnimation anim;
   anim.width = gif->SWidth;
   anim.height = gif->SHeight;
-  if (!SizeAllowed(anim.width, anim.height)) return false;
+  if (!SizeAllowed(anim.width, anim.height, size, kCanvasPixelsPerByte)) return false;
   int64_t total = 0;
   int32_t pending_transparent = -1, pending_disposal = 0;
   for (;;) {
@@ -190,9 +239,9 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
     if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
     const GifImageDesc& desc = gif->Image;
-    if (!SizeAllowed(desc.Width, desc.Height)) return false;
+    if (!SizeAllowed(desc.Width, desc.Height, size)) return false;
     total += int64_t{anim.width} * anim.height;
-    if (total > kMaxAnimationPixels) return false;
+    if (total > kMaxAnimationPixels || !Plausible(total, size, kCanvasPixelsPerByte)) return false;
     CGifAnimation::Frame f;
     f.left = desc.Left;
     f.top = desc.Top;
@@ -233,6 +282,7 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
 bool DecodePicture(const uint8_t* data, size_t size, CPicture& out) {
   if (IsPng(data, size)) return DecodePng(data, size, out);
   if (IsJpeg(data, size)) return DecodeJpeg(data, size, out);
+  if (IsBmp(data, size)) return DecodeBmpPicture(data, size, out);
   if (IsGif(data, size)) {
     // As one picture a GIF is its first sub-image on the logical screen; what it leaves
     // uncovered, and its transparent colour, are transparent.

@@ -1,5 +1,5 @@
-// Picture files that game code loads as sprites and backgrounds: PNG, JPEG and GIF (with every
-// sub-image of an animated GIF, its place, transparency and disposal).
+// Picture files that game code loads as sprites and backgrounds: PNG, JPEG, BMP and GIF (with
+// every sub-image of an animated GIF, its place, transparency and disposal).
 #pragma once
 
 #include <array>
@@ -42,8 +42,8 @@ inline constexpr int64_t kMaxPictureSide = 16384;
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
 inline constexpr int64_t kMaxAnimationPixels = int64_t{1} << 27;
 
-// Decodes PNG, JPEG or GIF (its first sub-image) by the file's content. False for anything else
-// or on corrupt data.
+// Decodes PNG, JPEG, BMP (our own reader) or GIF (its first sub-image) by the file's content. False
+// for anything else or on corrupt data.
 bool DecodePicture(const uint8_t* data, size_t size, CPicture& out);
 bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out);
 

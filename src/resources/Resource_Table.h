@@ -75,6 +75,12 @@ class CResourceTable {
     names_[static_cast<size_t>(id)].clear();
     return true;
   }
+  // Delete, but hands the resource over instead of freeing it (code of it may still be running).
+  std::unique_ptr<T> Take(int32_t id) {
+    if (!Exists(id)) return nullptr;
+    names_[static_cast<size_t>(id)].clear();
+    return std::move(items_[static_cast<size_t>(id)]);
+  }
   // Puts a resource into a slot inside the table, keeping the slot's name.
   void Put(int32_t id, std::unique_ptr<T> item) {
     if (!InRange(id)) return;

@@ -13,6 +13,7 @@
 #include "resources/LibInit_Main.h"
 #include "resources/Object_Main.h"
 #include "resources/Path_Main.h"
+#include "resources/Resource_Bin.h"
 #include "resources/Room_Main.h"
 #include "resources/Script_Class.h"
 #include "resources/Sound_Main.h"
@@ -41,6 +42,8 @@ struct CResources {
   CIncludedFiles included_files;
   CLibraryInitCode library_init;
   CRoomOrder room_order{rooms};
+  // What run-time deletions let go, freed when the step is over.
+  CResourceBin bin;
 
   // Tells every table that writes files where the temporary directory is.
   void SetTempDirectory(const std::string& path);

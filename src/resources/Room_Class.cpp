@@ -151,8 +151,8 @@ void CRoom::WriteTo(CStream& s) const {
   }
   s.WriteInt(static_cast<int32_t>(instances.size()));
   for (const CRoomInstance& i : instances) {
-    s.WriteInt(i.x);
-    s.WriteInt(i.y);
+    s.WriteInt(StoredInt(i.x));
+    s.WriteInt(StoredInt(i.y));
     s.WriteInt(i.object);
     s.WriteInt(i.id);
     s.WriteString(i.creation_code);

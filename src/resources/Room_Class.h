@@ -76,9 +76,10 @@ struct CTile {
 };
 
 // An instance placed in the room in the editor; the running room makes the instance from it.
+// Its position is a real: instances added at run time may sit between pixels.
 struct CRoomInstance {
-  int32_t x = 0;
-  int32_t y = 0;
+  double x = 0;
+  double y = 0;
   int32_t object = 0;
   int32_t id = 0;
   std::string creation_code;

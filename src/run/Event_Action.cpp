@@ -158,7 +158,8 @@ class CActionList {
       CInstanceLists* lists = game_.run.Instances();
       if (!lists) return i + 1;
       const int n = lists->FamilyCount(target);
-      for (int k = 0; k < n && k < lists->FamilyCount(target); ++k) {
+      // Code may clear the very event that runs, so the action is looked for again each time.
+      for (int k = 0; k < n && k < lists->FamilyCount(target) && i < Count(); ++k) {
         CInstance* inst = lists->FamilyAt(target, k);
         if (inst->marked) continue;
         ExecuteAction(game_, inst, other_, At(i));
@@ -353,9 +354,11 @@ void ExecuteAction(CGameCore& game, CInstance* self, CInstance* other, CAction& 
 
 bool EvaluateQuestion(CGameCore& game, CInstance* self, CInstance* other, CAction& action) {
   if (action.exe_type == CAction::kExeNone) return false;
+  // Taken first: the question's code may add actions to its own event and move this one.
+  const bool negate = action.not_flag;
   RValue result;
   RunAction(game, self, other, action, result);
-  return IsTrue(result.real) != action.not_flag;
+  return IsTrue(result.real) != negate;
 }
 
 }  // namespace zorvex

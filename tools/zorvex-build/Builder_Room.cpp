@@ -70,10 +70,12 @@ struct RoomReader {
     if (!f.Has("object")) return f.Fail("object", "every instance names its object");
     if (!ResolveName(project, f, "object", ProjectKind::kObject, inst.object)) return false;
     if (inst.object < 0) return f.Fail("object", "every instance names its object");
-    if (!f.Int("x", inst.x) || !f.Int("y", inst.y) ||
+    int32_t x = 0, y = 0;
+    if (!f.Int("x", x) || !f.Int("y", y) ||
         !CodeField(project, f, "creation_code", entry.path.parent_path(), DisplayFolder(entry),
                    inst.creation_code))
       return false;
+    inst.x = x, inst.y = y;
     inst.id = next_instance++;
     room.instances.push_back(std::move(inst));
     return true;

@@ -17,6 +17,7 @@
 #include "functions/Function_Resource_Path.h"
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
+#include "functions/Function_Resource.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -31,16 +32,19 @@ using testing::RecordedCalls;
 TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   // The families in the order they were registered before there was a module list: math,
   // graphics, game (rooms and instances, then collisions), file, interaction, misc (then the
-  // event functions), data structures; and since then the sound functions of the resource
-  // family (before data structures) and the sound family (after). Every id must be where it
-  // was.
+  // event functions), data structures; and since then the action family (first), the motion
+  // functions of the game family, the resource family (sprites and backgrounds, sounds, fonts and
+  // scripts, paths, time lines, objects and rooms) and the sound family (last). Every id must be
+  // where it was.
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
-       {RegisterActionFunctions, RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
-        RegisterCollisionFunctions, RegisterMotionFunctions, RegisterMotionPlanningFunctions,
-        RegisterFileFunctions, RegisterInteractionFunctions, RegisterMiscFunctions,
-        RegisterEventFunctions, RegisterPathFunctions, RegisterSoundResourceFunctions,
-        RegisterDataStructureFunctions, RegisterSoundFunctions})
+       {RegisterActionFunctions, RegisterMathFunctions, RegisterGraphicsFunctions,
+        RegisterGameFunctions, RegisterCollisionFunctions, RegisterMotionFunctions,
+        RegisterMotionPlanningFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
+        RegisterMiscFunctions, RegisterEventFunctions, RegisterResourceImageFunctions,
+        RegisterSoundResourceFunctions, RegisterResourceFontScriptFunctions, RegisterPathFunctions,
+        RegisterResourceObjectRoomFunctions, RegisterDataStructureFunctions,
+        RegisterSoundFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());

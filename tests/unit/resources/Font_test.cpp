@@ -131,6 +131,11 @@ TEST(FontSheet, OutlineAndItalicMetricsAndClamping) {
   EXPECT_EQ(f.first, 255);
   f.FromSystemFont(r, "none", 10, false, false, 32, 128);
   EXPECT_EQ(f.sheet_width, 0);  // no such font: nothing to draw
+  // 12289 points are 16386 pixels at 96 DPI: higher than any sheet, so never rendered.
+  f.FromSystemFont(r, "Sans", 12289, false, false, 65, 65);
+  EXPECT_EQ(f.sheet_width, 0);
+  f.FromSystemFont(r, "Sans", 12288, false, false, 65, 65);
+  EXPECT_EQ(f.sheet_width, 128);
 }
 
 TEST(FontSprite, ProportionalAndFixedMetrics) {

@@ -6,6 +6,7 @@
 
 #include "Resource_Test_Util.h"
 #include "platform/Platform_File.h"
+#include "runner/Support_Image.h"
 
 namespace zorvex {
 namespace {
@@ -98,6 +99,21 @@ TEST(PictureFiles, InterlacedGifRowsComeOutInOrder) {
   EXPECT_EQ(anim.frames[0].indices, f.indices);
 }
 
+TEST(PictureFiles, BmpThroughOurReaderAndItsHeaderJudgedFirst) {
+  CImage image(3, 2);
+  image.pixels = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF123456u};
+  std::vector<uint8_t> bytes = EncodeBmp(image, false);
+  CPicture pic;
+  ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), pic));
+  EXPECT_EQ(pic.width, 3);
+  EXPECT_EQ(pic.height, 2);
+  EXPECT_FALSE(pic.has_alpha);
+  EXPECT_EQ(pic.pixels, image.pixels);
+  // Width 20000 (the header's int32 at byte 18): refused, whatever the data holds.
+  bytes[18] = 0x20, bytes[19] = 0x4E;
+  EXPECT_FALSE(DecodePicture(bytes.data(), bytes.size(), pic));
+}
+
 TEST(PictureFiles, RefusesMissingCorruptUnknownAndOversizedFiles) {
   TempDir dir;
   CPicture pic;
@@ -123,6 +139,10 @@ TEST(PictureFiles, RefusesMissingCorruptUnknownAndOversizedFiles) {
   CGifAnimation anim;
   EXPECT_FALSE(LoadGifFile(dir.File("wide.gif"), anim));
   EXPECT_FALSE(LoadPictureFile(dir.File("wide.gif"), pic));
+  // A screen of 16 million pixels over one pixel of data: a few bytes cannot hold that.
+  ASSERT_TRUE(testing::WriteGif(dir.File("vast.gif"), 4096, 4096, {0, 0xFFFFFF},
+                                {{0, 0, 1, 1, {1}, -1, 0, false}}));
+  EXPECT_FALSE(LoadGifFile(dir.File("vast.gif"), anim));
 }
 
 }  // namespace

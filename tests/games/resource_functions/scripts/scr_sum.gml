@@ -1,0 +1,1 @@
+show_debug_message('args ' + string(argument0) + string(argument1) + string(argument2) + string(argument3)); return argument0 * 100 + argument1 * 10 + argument2;
