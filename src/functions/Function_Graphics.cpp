@@ -1,22 +1,26 @@
 // The graphics family of built-in functions: each converts its real arguments and calls one
-// graphics operation. Registered in the family's fixed order; functions whose subsystem is not
-// there yet (paths, surfaces) are absent.
+// graphics operation. Registered in the family's fixed order; the tiles and the surfaces close
+// the family from units of their own.
 #include "functions/Function_Graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <climits>
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
 #include "functions/Function_Args.h"
+#include "functions/Function_Graphics_Surface.h"
+#include "functions/Function_Graphics_Tile.h"
 #include "functions/Function_Math_Format.h"
 #include "graphics/Graphics_Color.h"
 #include "graphics/Graphics_Sprite.h"
 #include "graphics/Graphics_Text.h"
 #include "platform/Platform_Display.h"
+#include "run/Path_Follow.h"
 
 namespace zorvex {
 
@@ -378,6 +382,12 @@ ZV_HANDLER(F_draw_clear_alpha) {
   DrawClear(G(game), I(args, 0), D(args, 1));
 }
 
+// A resource index argument; -1 (no resource) when it does not fit an id at all.
+int32_t IndexArg(const RValue* a, int i) {
+  const int64_t v = L(a, i);
+  return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : -1;
+}
+
 // ---- primitives ----
 
 ZV_HANDLER(F_draw_point) {
@@ -457,6 +467,38 @@ ZV_HANDLER(F_draw_healthbar) {
   DrawHealthbar(G(game), D(args, 0), D(args, 1), D(args, 2), D(args, 3), D(args, 4), I(args, 5),
                 I(args, 6), I(args, 7), L(args, 8), B(args, 9), B(args, 10));
 }
+// The path's curve as a line strip through points every 4 pixels or so, in the draw colour;
+// relative to (x, y) unless absolute.
+ZV_HANDLER(F_draw_path) {
+  const CPath* path = game.resources.paths.Get(IndexArg(args, 0));
+  if (!path) {
+    game.errors.ReportInContext("Trying to drawn non-existing path.", false);
+    return;
+  }
+  const int64_t n = RoundToInt64(path->length / 4);
+  if (n <= 0) return;
+  double dx = 0, dy = 0;
+  if (!B(args, 3)) {
+    const CCurvePoint start = PathPointAt(*path, 0);
+    dx = D(args, 1) - start.x;
+    dy = D(args, 2) - start.y;
+  }
+  CGraphics& g = G(game);
+  std::vector<CRenderVertex> strip;
+  strip.reserve(static_cast<size_t>(std::min<int64_t>(n, 1 << 20)) + 1);
+  for (int64_t k = 0; k <= n && k <= (1 << 20); ++k) {
+    const CCurvePoint p = PathPointAt(*path, static_cast<double>(k) / static_cast<double>(n));
+    strip.push_back({static_cast<float>(p.x + dx), static_cast<float>(p.y + dy),
+                     static_cast<float>(g.draw.depth), 0, 0, 0, g.draw.color, 0, 0});
+  }
+  // The queue takes at most one batch of vertices per draw; longer strips go in pieces that
+  // share their end points.
+  constexpr size_t kPiece = 60000;
+  for (size_t first = 0; first + 1 < strip.size(); first += kPiece - 1) {
+    const size_t count = std::min(kPiece, strip.size() - first);
+    g.device.render().Draw(kPrimLineStrip, strip.data() + first, static_cast<int>(count), 0);
+  }
+}
 ZV_HANDLER(F_draw_set_circle_precision) {
   DrawSetCirclePrecision(G(game), L(args, 0));
 }
@@ -484,12 +526,6 @@ ZV_HANDLER(F_draw_primitive_end) {
 }
 
 // ---- resources named by arguments ----
-
-// A resource index argument; -1 (no resource) when it does not fit an id at all.
-int32_t IndexArg(const RValue* a, int i) {
-  const int64_t v = L(a, i);
-  return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : -1;
-}
 
 // A frame argument: below 0 the calling instance's image_index, rounded down.
 int64_t FrameArg(CGameCore& game, CInstanceCore* self, const RValue* a, int i) {
@@ -832,6 +868,7 @@ const Entry kGraphicsFunctions[] = {
     {"draw_arrow", F_draw_arrow, 5},
     {"draw_button", F_draw_button, 5},
     {"draw_healthbar", F_draw_healthbar, 11},
+    {"draw_path", F_draw_path, 4},
     {"draw_set_circle_precision", F_draw_set_circle_precision, 1},
     {"draw_primitive_begin", F_draw_primitive_begin, 1},
     {"draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2},
@@ -893,6 +930,8 @@ const Entry kGraphicsFunctions[] = {
 void RegisterGraphicsFunctions(CFunctionTable& table) {
   for (const Entry& e : kGraphicsFunctions)
     table.Register(e.name, e.handler, e.argc);
+  RegisterTileFunctions(table);
+  RegisterSurfaceFunctions(table);
 }
 
 }  // namespace zorvex

@@ -6,6 +6,7 @@
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
+#include "functions/Function_Game_Transition.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
@@ -61,6 +62,11 @@ constexpr CModuleFunctions kCollisionFunctions[] = {
     {EFunctionFamily::kGame, RegisterCollisionFunctions}};
 constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, CollisionPass}};
 
+// Transitions between rooms (played by the graphics' room-change hooks); their functions close
+// the game family, after the collisions.
+constexpr CModuleFunctions kTransitionFunctions[] = {
+    {EFunctionFamily::kGame, RegisterTransitionFunctions}};
+
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
 bool ExportIncludedFiles(CGameCore& game) {
@@ -92,6 +98,7 @@ constexpr CGameModule kModules[] = {
      .shutdown = kGraphicsShutdown},
     {.name = "runtime", .functions = kRuntimeFunctions, .preparation = kRuntimeSteps},
     {.name = "collisions", .functions = kCollisionFunctions, .step_hooks = kCollisionHooks},
+    {.name = "transitions", .functions = kTransitionFunctions},
     {.name = "files",
      .functions = kFileFunctions,
      .preparation = kFileSteps,

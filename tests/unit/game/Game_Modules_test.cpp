@@ -7,6 +7,7 @@
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
+#include "functions/Function_Game_Transition.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
@@ -29,8 +30,9 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
        {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
-        RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+        RegisterCollisionFunctions, RegisterTransitionFunctions, RegisterFileFunctions,
+        RegisterInteractionFunctions, RegisterMiscFunctions, RegisterEventFunctions,
+        RegisterDataStructureFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());
