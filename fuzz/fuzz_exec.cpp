@@ -41,11 +41,11 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Drawing, windows and the display need a device or a desktop; files, processes, the clipboard,
-// joysticks and waits reach outside the process or stop for the player.
+// Drawing, surfaces, windows and the display need a device or a desktop; files, processes, the
+// clipboard, joysticks and waits reach outside the process or stop for the player.
 bool Excluded(std::string_view name) {
   static const char* const kPrefixes[] = {
-      "draw_", "display_", "window_", "screen_", "texture_", "joystick_", "clipboard_",
+      "draw_", "display_", "window_", "screen_", "texture_", "surface_", "joystick_", "clipboard_",
   };
   static const char* const kNames[] = {
       "sprite_get_texture",

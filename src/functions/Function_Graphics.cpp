@@ -1,23 +1,27 @@
 // The graphics family of built-in functions: each converts its real arguments and calls one
-// graphics operation. Registered in the family's fixed order; functions whose subsystem is not
-// there yet (surfaces) are absent.
+// graphics operation. Registered in the family's fixed order; the tiles and the surfaces close
+// the family from units of their own.
 #include "functions/Function_Graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <climits>
 
 #include "code/Code_Function.h"
 #include "code/Code_Round.h"
 #include "functions/Function_Args.h"
+#include "functions/Function_Graphics_Surface.h"
+#include "functions/Function_Graphics_Tile.h"
 #include "functions/Function_Math_Format.h"
 #include "graphics/Graphics_Color.h"
 #include "graphics/Graphics_Path.h"
 #include "graphics/Graphics_Sprite.h"
 #include "graphics/Graphics_Text.h"
 #include "platform/Platform_Display.h"
+#include "run/Path_Follow.h"
 
 namespace zorvex {
 
@@ -379,6 +383,12 @@ ZV_HANDLER(F_draw_clear_alpha) {
   DrawClear(G(game), I(args, 0), D(args, 1));
 }
 
+// A resource index argument; -1 (no resource) when it does not fit an id at all.
+int32_t IndexArg(const RValue* a, int i) {
+  const int64_t v = L(a, i);
+  return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : -1;
+}
+
 // ---- primitives ----
 
 ZV_HANDLER(F_draw_point) {
@@ -490,12 +500,6 @@ ZV_HANDLER(F_draw_primitive_end) {
 }
 
 // ---- resources named by arguments ----
-
-// A resource index argument; -1 (no resource) when it does not fit an id at all.
-int32_t IndexArg(const RValue* a, int i) {
-  const int64_t v = L(a, i);
-  return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : -1;
-}
 
 // A frame argument: below 0 the calling instance's image_index, rounded down.
 int64_t FrameArg(CGameCore& game, CInstanceCore* self, const RValue* a, int i) {
@@ -900,6 +904,8 @@ const Entry kGraphicsFunctions[] = {
 void RegisterGraphicsFunctions(CFunctionTable& table) {
   for (const Entry& e : kGraphicsFunctions)
     table.Register(e.name, e.handler, e.argc);
+  RegisterTileFunctions(table);
+  RegisterSurfaceFunctions(table);
 }
 
 }  // namespace zorvex

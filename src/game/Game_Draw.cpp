@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/Game.h"
+#include "game/Game_Transition.h"
 #include "graphics/Graphics_Sprite.h"
 #include "platform/Platform_Path.h"
 #include "run/Event_Main.h"
@@ -248,7 +249,9 @@ void RedrawScreen(CGame& game) {
 
 void InstallGraphicsHooks(CGame& game) {
   CRunHooks& hooks = game.run.hooks;
-  hooks.draw_room = [](CGameCore& g) { RedrawScreen(TopGame(g)); };
+  hooks.draw_room = [](CGameCore& g) { DrawRoomForLoop(TopGame(g)); };
+  hooks.prepare_transition = [](CGameCore& g) { PrepareTransition(TopGame(g)); };
+  hooks.show_transition = [](CGameCore& g) { ShowTransition(TopGame(g)); };
   hooks.toggle_fullscreen = [](CGameCore& g) {
     CWindowState& w = g.graphics.window;
     w.SetFullScreen(!w.full_screen);

@@ -8,6 +8,7 @@
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
 #include "functions/Function_Game_Motion.h"
+#include "functions/Function_Game_Transition.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
@@ -73,6 +74,10 @@ constexpr CModuleHook kCollisionHooks[] = {{EStepPoint::kAfterBoundary, Collisio
 constexpr CModuleFunctions kMotionFunctions[] = {
     {EFunctionFamily::kGame, RegisterMotionFunctions},
     {EFunctionFamily::kGame, RegisterMotionPlanningFunctions}};
+// Transitions between rooms (played by the graphics' room-change hooks); their functions close
+// the game family, after the collisions.
+constexpr CModuleFunctions kTransitionFunctions[] = {
+    {EFunctionFamily::kGame, RegisterTransitionFunctions}};
 
 // Files: the included files, written out before anything else is prepared so that later steps
 // and the game find them, and removed at the end; and the file functions.
@@ -129,6 +134,7 @@ constexpr CGameModule kModules[] = {
     {.name = "runtime", .functions = kRuntimeFunctions, .preparation = kRuntimeSteps},
     {.name = "collisions", .functions = kCollisionFunctions, .step_hooks = kCollisionHooks},
     {.name = "motion", .functions = kMotionFunctions},
+    {.name = "transitions", .functions = kTransitionFunctions},
     {.name = "files",
      .functions = kFileFunctions,
      .preparation = kFileSteps,

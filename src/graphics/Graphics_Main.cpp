@@ -13,6 +13,7 @@ bool CGraphics::LoadD3DX() {
 
 bool CGraphics::GraphicsStart(SDL_Window* sdl_window, int width, int height, bool sync,
                               std::string* message) {
+  SurfaceFreeAll(*this);
   TextureClearAll(*this);
   if (!device.Create(sdl_window, width, height, sync, message)) return false;
   window.display = {device.display().width, device.display().height};
@@ -21,6 +22,7 @@ bool CGraphics::GraphicsStart(SDL_Window* sdl_window, int width, int height, boo
 
 void CGraphics::GraphicsStop() {
   d3dx_loaded = false;
+  SurfaceFreeAll(*this);
   TextureClearAll(*this);
   device.Release();
 }
@@ -77,6 +79,8 @@ bool CGraphics::PresentFrame() {
 
 bool CGraphics::ResetDevice() {
   if (!device.Exists()) return false;
+  // Render targets do not survive a reset: their contents and ids are lost.
+  SurfaceFreeAll(*this);
   if (free_surfaces) free_surfaces();
   if (!device.Reset()) return false;
   window.display = {device.display().width, device.display().height};

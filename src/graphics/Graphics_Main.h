@@ -11,9 +11,11 @@
 #include "graphics/Graphics_Device.h"
 #include "graphics/Graphics_Draw.h"
 #include "graphics/Graphics_Mapping.h"
+#include "graphics/Graphics_Surface.h"
 #include "graphics/Graphics_Text.h"
 #include "graphics/Graphics_Texture.h"
 #include "graphics/Graphics_Timer.h"
+#include "graphics/Graphics_Transition.h"
 #include "graphics/Graphics_Window.h"
 
 namespace zorvex {
@@ -30,6 +32,8 @@ class CGraphics {
  public:
   CGraphicsDevice device;
   CTextureTable textures;
+  CSurfaceTable surfaces;
+  CTransitionState transitions;
   // Sprites, backgrounds and fonts make their textures through this.
   CResourceTextureMaker resource_textures{*this};
   CDrawState draw;
@@ -53,8 +57,8 @@ class CGraphics {
   int32_t display_height = -1;
   int32_t display_frequency = -1;
 
-  // Called by ResetDevice before the device is reset: whoever owns render-target textures
-  // (surfaces) frees them here.
+  // Called by ResetDevice before the device is reset, after the surfaces went: anyone else who
+  // owns render-target textures frees them here.
   std::function<void()> free_surfaces;
 
   // The support library: the runner does its work itself (matrices, texture sizes, uploads), so

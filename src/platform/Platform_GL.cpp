@@ -544,6 +544,15 @@ int CGLRenderer::MaxTextureSize() const {
 bool CGLRenderer::SetRenderTarget(TextureHandle target) {
   Impl& d = *impl_;
   if (target != 0 && d.target_fbo.find(target) == d.target_fbo.end()) return false;
+  if (target != 0 && d.back_depth) {
+    // The old device set render targets without a depth surface both ways, so the back buffer
+    // stays without depth until the next reset.
+    glBindFramebuffer(GL_FRAMEBUFFER, d.back_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &d.back_depth);
+    d.back_depth = 0;
+    d.back_has_depth = false;
+  }
   d.current_target = target;
   glBindFramebuffer(GL_FRAMEBUFFER, d.FramebufferOf(target));
   return true;

@@ -56,6 +56,8 @@ class CGLRenderer final : public IRenderer {
   bool UploadTexture(TextureHandle texture, int x, int y, int width, int height,
                      const uint32_t* pixels) override;
 
+  // Drawing into a render-target texture drops the back buffer's depth buffer until the next
+  // ResetBackBuffer.
   bool SetRenderTarget(TextureHandle target) override;
   bool TargetSize(TextureHandle target, int& width, int& height) const override;
 

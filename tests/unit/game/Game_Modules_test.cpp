@@ -9,6 +9,7 @@
 #include "functions/Function_Game.h"
 #include "functions/Function_Game_Collision.h"
 #include "functions/Function_Game_Motion.h"
+#include "functions/Function_Game_Transition.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
 #include "functions/Function_Math.h"
@@ -40,9 +41,10 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (void (*family)(CFunctionTable&) :
        {RegisterActionFunctions, RegisterMathFunctions, RegisterGraphicsFunctions,
         RegisterGameFunctions, RegisterCollisionFunctions, RegisterMotionFunctions,
-        RegisterMotionPlanningFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterMiscFunctions, RegisterEventFunctions, RegisterResourceImageFunctions,
-        RegisterSoundResourceFunctions, RegisterResourceFontScriptFunctions, RegisterPathFunctions,
+        RegisterMotionPlanningFunctions, RegisterTransitionFunctions, RegisterFileFunctions,
+        RegisterInteractionFunctions, RegisterMiscFunctions, RegisterEventFunctions,
+        RegisterResourceImageFunctions, RegisterSoundResourceFunctions,
+        RegisterResourceFontScriptFunctions, RegisterPathFunctions,
         RegisterResourceObjectRoomFunctions, RegisterDataStructureFunctions,
         RegisterSoundFunctions})
     family(before);

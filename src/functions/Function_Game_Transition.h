@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zorvex {
+
+class CFunctionTable;
+
+// The transition functions, which close the game family.
+void RegisterTransitionFunctions(CFunctionTable& table);
+
+}  // namespace zorvex
