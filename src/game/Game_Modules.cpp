@@ -11,6 +11,7 @@
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Particles.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -82,6 +83,27 @@ constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, Registe
 constexpr CModuleFunctions kDataStructureFunctions[] = {
     {EFunctionFamily::kDataStructures, RegisterDataStructureFunctions}};
 
+// Particles: the automatic systems advance after the end-step events and draw at their depths
+// among the room's instances and tiles; every room start clears the effects.
+bool WireParticles(CGameCore& game) {
+  CGame& top = TopGame(game);
+  top.room_drawing.particles.next_depth = [&top](double below) {
+    return top.particles.NextDepth(below);
+  };
+  top.room_drawing.particles.draw_at = [&top](double depth) {
+    top.particles.DrawAt(top.graphics, top.resources.sprites, depth);
+  };
+  game.run.hooks.clear_effects = [](CGameCore& g) { ClearEffects(g.particles); };
+  return true;
+}
+void UpdateParticles(CGameCore& game) {
+  game.particles.UpdateAll(game.random);
+}
+constexpr CModuleFunctions kParticleFunctions[] = {
+    {EFunctionFamily::kParticles, RegisterParticleFunctions}};
+constexpr CModuleStep kParticleSteps[] = {{EPreparation::kWiring, WireParticles}};
+constexpr CModuleHook kParticleHooks[] = {{EStepPoint::kAfterEndStep, UpdateParticles}};
+
 // A new subsystem is one more entry (with its own files); where it goes only matters among the
 // modules that share one of its places.
 constexpr CGameModule kModules[] = {
@@ -100,6 +122,10 @@ constexpr CGameModule kModules[] = {
     {.name = "misc", .functions = kMiscFunctions},
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
+    {.name = "particles",
+     .functions = kParticleFunctions,
+     .preparation = kParticleSteps,
+     .step_hooks = kParticleHooks},
 };
 
 }  // namespace

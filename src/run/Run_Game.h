@@ -17,6 +17,7 @@
 #include "data_structures/Support_Data_Structures.h"
 #include "graphics/Graphics_Form.h"
 #include "graphics/Graphics_Main.h"
+#include "particles/Particle_Main.h"
 #include "platform/Platform_Clock.h"
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_LoadWindow.h"
@@ -49,6 +50,7 @@ class CGameCore : public CCallHost {
   CSystemGlyphRenderer font_renderer;
   CGraphics graphics;
   CDataStructures data_structures;
+  CParticles particles;  // types, systems and effects; they outlive rooms
   CResources resources;
 
   // Start-up and loading (src/game/Game_Load.h).
