@@ -18,6 +18,7 @@
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
 #include "functions/Function_Resource.h"
+#include "functions/Function_Particles.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -122,6 +123,26 @@ constexpr CModuleFunctions kSoundFunctions[] = {{EFunctionFamily::kSound, Regist
 constexpr CModuleStep kSoundSteps[] = {{EPreparation::kSounds, PrepareSounds}};
 constexpr CModuleShutdown kSoundShutdown[] = {{EShutdown::kSoundSystem, ShutDownSound}};
 constexpr CModuleHook kSoundHooks[] = {{EStepPoint::kStepCounted, SoundStep}};
+// Particles: the automatic systems advance after the end-step events and draw at their depths
+// among the room's instances and tiles; every room start clears the effects.
+bool WireParticles(CGameCore& game) {
+  CGame& top = TopGame(game);
+  top.room_drawing.particles.next_depth = [&top](double below) {
+    return top.particles.NextDepth(below);
+  };
+  top.room_drawing.particles.draw_at = [&top](double depth) {
+    top.particles.DrawAt(top.graphics, top.resources.sprites, depth);
+  };
+  game.run.hooks.clear_effects = [](CGameCore& g) { ClearEffects(g.particles); };
+  return true;
+}
+void UpdateParticles(CGameCore& game) {
+  game.particles.UpdateAll(game.random);
+}
+constexpr CModuleFunctions kParticleFunctions[] = {
+    {EFunctionFamily::kParticles, RegisterParticleFunctions}};
+constexpr CModuleStep kParticleSteps[] = {{EPreparation::kWiring, WireParticles}};
+constexpr CModuleHook kParticleHooks[] = {{EStepPoint::kAfterEndStep, UpdateParticles}};
 
 // A new subsystem is one more entry (with its own files); where it goes only matters among the
 // modules that share one of its places.
@@ -150,6 +171,10 @@ constexpr CGameModule kModules[] = {
      .shutdown = kSoundShutdown,
      .step_hooks = kSoundHooks},
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
+    {.name = "particles",
+     .functions = kParticleFunctions,
+     .preparation = kParticleSteps,
+     .step_hooks = kParticleHooks},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "graphics/Graphics_Form.h"
 #include "graphics/Graphics_Main.h"
 #include "motion/Motion_Grid.h"
+#include "particles/Particle_Main.h"
 #include "platform/Platform_Clock.h"
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_LoadWindow.h"
@@ -53,6 +54,7 @@ class CGameCore : public CCallHost {
   CSystemGlyphRenderer font_renderer;
   CGraphics graphics;
   CDataStructures data_structures;
+  CParticles particles;  // types, systems and effects; they outlive rooms
   CResources resources;
   CSoundServices sound;  // the sound system, media commands and CD audio
 
