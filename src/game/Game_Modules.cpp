@@ -8,6 +8,7 @@
 #include "functions/Function_Game_Collision.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
+#include "functions/Function_Interaction_Dialog.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
@@ -74,8 +75,10 @@ constexpr CModuleFunctions kFileFunctions[] = {{EFunctionFamily::kFile, Register
 constexpr CModuleStep kFileSteps[] = {{EPreparation::kIncludedFiles, ExportIncludedFiles}};
 constexpr CModuleShutdown kFileShutdown[] = {{EShutdown::kIncludedFiles, RemoveIncludedFiles}};
 
+// Input first, then the dialogs, menus, pickers and high scores.
 constexpr CModuleFunctions kInteractionFunctions[] = {
-    {EFunctionFamily::kInteraction, RegisterInteractionFunctions}};
+    {EFunctionFamily::kInteraction, RegisterInteractionFunctions},
+    {EFunctionFamily::kInteraction, RegisterDialogFunctions}};
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};

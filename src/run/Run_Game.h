@@ -25,6 +25,7 @@
 #include "resources/Font_System.h"
 #include "resources/Resource_Tables.h"
 #include "run/IO_Main.h"
+#include "run/Run_Interaction.h"
 #include "run/Run_Main.h"
 #include "runner/Option_Main.h"
 #include "runner/Runner_CommandLine.h"
@@ -77,6 +78,8 @@ class CGameCore : public CCallHost {
   // The running game (src/run/): rooms, instances, events, requests, the main loop's state.
   CRunState run;
   CInputState input;
+  // The dialogs' looks and settings (src/run/Run_Dialog.h).
+  CInteraction interaction;
 };
 
 // The host the language passes to built-in functions and variables is always the running game.
