@@ -10,8 +10,11 @@
 #include "functions/Function_Args.h"
 #include "run/IO_Main.h"
 #include "run/Run_Dialog.h"
+#include "run/Run_Information.h"
 #include "run/Run_Menu.h"
+#include "run/Run_Picker.h"
 #include "run/Run_Score.h"
+#include "run/Run_Splash.h"
 
 namespace zorvex {
 
@@ -19,6 +22,99 @@ namespace {
 
 CMessageDialog& Dialog(CGameCore& game) {
   return game.interaction.message;
+}
+
+CSplashSettings& Splash(CGameCore& game) {
+  return game.interaction.splash;
+}
+// flag>0: nearest(value) > 0.
+bool Positive(const RValue& v) {
+  return Int64(v) > 0;
+}
+ZV_HANDLER(F_splash_set_caption) {
+  Splash(game).caption = args[0].str;
+}
+ZV_HANDLER(F_splash_set_fullscreen) {
+  Splash(game).fullscreen = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_border) {
+  Splash(game).border = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_size) {
+  Splash(game).width = Int(args[0]);
+  Splash(game).height = Int(args[1]);
+}
+ZV_HANDLER(F_splash_set_adapt) {
+  Splash(game).adapt = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_top) {
+  Splash(game).top = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_color) {
+  Splash(game).color = Int(args[0]);
+}
+ZV_HANDLER(F_splash_set_main) {
+  Splash(game).main = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_scale) {
+  Splash(game).scale = args[0].real;
+}
+ZV_HANDLER(F_splash_set_cursor) {
+  Splash(game).cursor = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_interrupt) {
+  Splash(game).interrupt = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_stop_key) {
+  Splash(game).stop_key = Positive(args[0]);
+}
+ZV_HANDLER(F_splash_set_stop_mouse) {
+  Splash(game).stop_mouse = Positive(args[0]);
+}
+
+// Shows a splash and reports a missing file (or one that is not what it should be) without
+// ending the game.
+void SplashOf(CGameCore& game, SplashKind kind, const std::string& file, int32_t delay, bool loop) {
+  const SplashResult r = ShowSplash(game, kind, file, delay, loop);
+  if (r == SplashResult::kMissing) {
+    game.errors.ReportInContext(kind == SplashKind::kVideo
+                                    ? "Video file not found (or name too long)."
+                                : kind == SplashKind::kImage ? "Image file not found."
+                                                             : "Text file not found.",
+                                false);
+  } else if (r == SplashResult::kUnreadable) {
+    game.errors.ReportInContext(kind == SplashKind::kVideo ? "Video file cannot be played."
+                                                           : "Image file is not a picture.",
+                                false);
+  }
+  ClearInput(game);
+}
+ZV_HANDLER(F_splash_show_video) {
+  SplashOf(game, SplashKind::kVideo, args[0].str, 0, Positive(args[1]));
+}
+ZV_HANDLER(F_splash_show_image) {
+  SplashOf(game, SplashKind::kImage, args[0].str, Int(args[1]), false);
+}
+ZV_HANDLER(F_splash_show_text) {
+  SplashOf(game, SplashKind::kText, args[0].str, Int(args[1]), false);
+}
+// show_image, show_video, show_text: full screen, or inside the game window.
+void SplashPlace(CGameCore& game, const RValue& full) {
+  Splash(game).fullscreen = Positive(full);
+  Splash(game).main = !Splash(game).fullscreen;
+}
+ZV_HANDLER(F_show_image) {
+  SplashPlace(game, args[1]);
+  SplashOf(game, SplashKind::kImage, args[0].str, Int(args[2]), false);
+}
+ZV_HANDLER(F_show_video) {
+  SplashPlace(game, args[1]);
+  SplashOf(game, SplashKind::kVideo, args[0].str, 0, Positive(args[2]));
+}
+ZV_HANDLER(F_show_text) {
+  SplashPlace(game, args[1]);
+  Splash(game).color = Int(args[2]);
+  SplashOf(game, SplashKind::kText, args[0].str, Int(args[3]), false);
 }
 
 ZV_HANDLER(F_show_message) {
@@ -38,6 +134,13 @@ ZV_HANDLER(F_show_message_ext) {
 }
 ZV_HANDLER(F_show_error) {
   game.errors.ReportInContext(args[0].str, Bool(args[1]));
+}
+ZV_HANDLER(F_show_info) {
+  ShowGameInformation(game);
+  ClearInput(game);
+}
+ZV_HANDLER(F_load_info) {
+  result.SetReal(LoadGameInformation(game, args[0].str) ? 1 : 0);
 }
 
 ZV_HANDLER(F_message_background) {
@@ -199,19 +302,65 @@ ZV_HANDLER(F_draw_highscore) {
   DrawHighscore(game, args[0].real, args[1].real, args[2].real, args[3].real);
 }
 
+ZV_HANDLER(F_get_color) {
+  result.SetReal(ShowColorPicker(game, Int(args[0])));
+  ClearInput(game);
+}
+ZV_HANDLER(F_get_open_filename) {
+  result.SetString(
+      ShowPathPicker(game, PickerKind::kOpenFile, "Open File", args[0].str, args[1].str));
+  ClearInput(game);
+}
+ZV_HANDLER(F_get_save_filename) {
+  result.SetString(
+      ShowPathPicker(game, PickerKind::kSaveFile, "Save File", args[0].str, args[1].str));
+  ClearInput(game);
+}
+ZV_HANDLER(F_get_directory) {
+  result.SetString(ShowPathPicker(game, PickerKind::kFolder, "Directory", "", args[0].str));
+  ClearInput(game);
+}
+ZV_HANDLER(F_get_directory_alt) {
+  const std::string caption = args[0].str.empty() ? "Directory" : args[0].str;
+  result.SetString(ShowPathPicker(game, PickerKind::kFolder, caption, "", args[1].str));
+  ClearInput(game);
+}
+
 struct DialogFunction {
   const char* name;
   BuiltinHandler handler;
   int32_t argc;
 };
 
-// In the family's order; the splash screen, the game information, menus and pickers join in
-// their places as they are made.
+// In the family's order.
+constexpr DialogFunction kSplashFunctions[] = {
+    {"splash_set_caption", F_splash_set_caption, 1},
+    {"splash_set_fullscreen", F_splash_set_fullscreen, 1},
+    {"splash_set_border", F_splash_set_border, 1},
+    {"splash_set_size", F_splash_set_size, 2},
+    {"splash_set_adapt", F_splash_set_adapt, 1},
+    {"splash_set_top", F_splash_set_top, 1},
+    {"splash_set_color", F_splash_set_color, 1},
+    {"splash_set_main", F_splash_set_main, 1},
+    {"splash_set_scale", F_splash_set_scale, 1},
+    {"splash_set_cursor", F_splash_set_cursor, 1},
+    {"splash_set_interrupt", F_splash_set_interrupt, 1},
+    {"splash_set_stop_key", F_splash_set_stop_key, 1},
+    {"splash_set_stop_mouse", F_splash_set_stop_mouse, 1},
+    {"splash_show_video", F_splash_show_video, 2},
+    {"splash_show_image", F_splash_show_image, 2},
+    {"splash_show_text", F_splash_show_text, 2},
+    {"show_image", F_show_image, 3},
+    {"show_video", F_show_video, 3},
+    {"show_text", F_show_text, 4},
+};
 constexpr DialogFunction kMessageFunctions[] = {
     {"show_message", F_show_message, 1},
     {"show_question", F_show_question, 1},
     {"show_message_ext", F_show_message_ext, 4},
     {"show_error", F_show_error, 2},
+    {"show_info", F_show_info, 0},
+    {"load_info", F_load_info, 1},
     {"message_background", F_message_background, 1},
     {"message_button", F_message_button, 1},
     {"message_alpha", F_message_alpha, 1},
@@ -229,6 +378,11 @@ constexpr DialogFunction kInputFunctions[] = {
     {"show_menu_pos", F_show_menu_pos, 4},
     {"get_integer", F_get_integer, 2},
     {"get_string", F_get_string, 2},
+    {"get_color", F_get_color, 1},
+    {"get_open_filename", F_get_open_filename, 2},
+    {"get_save_filename", F_get_save_filename, 2},
+    {"get_directory", F_get_directory, 1},
+    {"get_directory_alt", F_get_directory_alt, 2},
 };
 
 constexpr DialogFunction kScoreFunctions[] = {
@@ -250,6 +404,8 @@ constexpr DialogFunction kScoreFunctions[] = {
 }  // namespace
 
 void RegisterDialogFunctions(CFunctionTable& table) {
+  for (const DialogFunction& f : kSplashFunctions)
+    table.Register(f.name, f.handler, f.argc);
   for (const DialogFunction& f : kMessageFunctions)
     table.Register(f.name, f.handler, f.argc);
   for (const DialogFunction& f : kInputFunctions)

@@ -9,6 +9,7 @@
 #include "functions/Function_Game_Collision.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
+#include "functions/Function_Interaction_Dialog.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
@@ -30,7 +31,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (void (*family)(CFunctionTable&) :
        {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
         RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+        RegisterDialogFunctions, RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());
