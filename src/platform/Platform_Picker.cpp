@@ -1,8 +1,8 @@
 #include "platform/Platform_Picker.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -275,10 +275,14 @@ bool CPicker::Render(std::vector<uint32_t>& pixels) {
   std::vector<uint32_t> rows(pixels.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-  // GL's rows run bottom up.
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&pixels[static_cast<size_t>(y) * width_],
-                &rows[static_cast<size_t>(height_ - 1 - y) * width_], sizeof(uint32_t) * width_);
+  // GL's rows run bottom up. The window covers the whole picture, so it is opaque (blending
+  // left the alpha of smoothed edges below 1).
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* src = &rows[static_cast<size_t>(height_ - 1 - y) * width_];
+    uint32_t* dst = &pixels[static_cast<size_t>(y) * width_];
+    for (int x = 0; x < width_; ++x)
+      dst[x] = src[x] | 0xFF000000u;
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(old_fbo));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(old_read));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -20,8 +20,12 @@ struct CVideo::Impl {
   double time_base = 0;
   bool pending = false;  // `frame` holds a decoded frame not yet shown
   int64_t pending_us = 0;
+  // swscale writes whole vector blocks: it gets a padded buffer of its own.
+  uint8_t* converted = nullptr;
+  int stride = 0;
 
   ~Impl() {
+    av_free(converted);
     sws_freeContext(scaler);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -71,6 +75,10 @@ bool CVideo::Open(const std::string& path) {
   impl->frame = av_frame_alloc();
   impl->packet = av_packet_alloc();
   if (!impl->frame || !impl->packet) return false;
+  impl->stride = (impl->codec->width * 4 + 63) / 64 * 64;
+  impl->converted = static_cast<uint8_t*>(
+      av_mallocz(static_cast<size_t>(impl->stride) * (impl->codec->height + 2) + 64));
+  if (!impl->converted) return false;
   width_ = impl->codec->width;
   height_ = impl->codec->height;
   impl_ = std::move(impl);
@@ -102,10 +110,13 @@ bool CVideo::FrameAt(int64_t micros, std::vector<uint32_t>& pixels) {
       ended_ = true;
       return false;
     }
-    pixels.resize(static_cast<size_t>(width_) * height_);
-    uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(pixels.data())};
-    int dst_stride[1] = {width_ * 4};
+    uint8_t* dst[4] = {v.converted, nullptr, nullptr, nullptr};
+    int dst_stride[4] = {v.stride, 0, 0, 0};
     sws_scale(v.scaler, v.frame->data, v.frame->linesize, 0, v.frame->height, dst, dst_stride);
+    pixels.resize(static_cast<size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(&pixels[static_cast<size_t>(y) * width_],
+                  v.converted + static_cast<size_t>(y) * v.stride, sizeof(uint32_t) * width_);
     shown = true;
   }
 }

@@ -37,6 +37,7 @@ class Parser {
         if (stack.empty()) break;
         s = stack.back();
         stack.pop_back();
+        if (stack.empty()) break;  // the end of the document
       } else if (c == '\\') {
         ControlWord(s);
       } else if (c == '\r' || c == '\n') {

@@ -18,9 +18,12 @@ TEST(PlatformPicker, FiltersAndPatterns) {
     const char* name;
     bool match;
   };
-  const Case cases[] = {{"*.txt", "Notes.TXT", true}, {"*.txt", "notes.txt.bak", false},
-                        {"*.*", "README", true},      {"a?c", "abc", true},
-                        {"a?c", "ac", false},         {"*", "", true},
+  const Case cases[] = {{"*.txt", "Notes.TXT", true},
+                        {"*.txt", "notes.txt.bak", false},
+                        {"*.*", "README", true},
+                        {"a?c", "abc", true},
+                        {"a?c", "ac", false},
+                        {"*", "", true},
                         {"save*.sav", "save12.sav", true}};
   for (const Case& c : cases)
     EXPECT_EQ(MatchFilePattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

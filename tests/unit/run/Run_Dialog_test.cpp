@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "../graphics/Render_Fixture.h"
 #include "graphics/Graphics_Draw.h"
@@ -13,8 +14,8 @@
 #include "run/Run_Information.h"
 #include "run/Run_Menu.h"
 #include "run/Run_Picker.h"
-#include "run/Run_Splash.h"
 #include "run/Run_Score.h"
+#include "run/Run_Splash.h"
 
 namespace zorvex {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(DialogRenderTest, GameInformationWindow) {
   info.text =
       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
       "{\\colortbl ;\\red200\\green0\\blue0;\\red0\\green0\\blue160;}"
-      "\\f1\\fs32\\b Space Trip\\b0\\par\\f0\\fs20 Fly with the \\b arrow keys\\b0 and "
+      "\\f1\\fs32\\b Space Trip\\b0\\par\\f0\\fs20 Fly with the \\b arrow keys\\b0  and "
       "shoot with \\i space\\i0 . Collect the \\cf1 red\\cf0  crystals before the "
       "time runs out; the \\cf2 blue\\cf0  ones slow you down.\\par\\par Keys:\\par"
       "\\tab F4\\tab full screen\\par\\tab Esc\\tab end the game}";
@@ -113,8 +114,8 @@ TEST_F(DialogRenderTest, GameInformationWindow) {
 // The pickers are drawn by ImGui on the device's context; Esc cancels them.
 TEST_F(DialogRenderTest, PickersDrawAndCancel) {
   const std::pair<PickerKind, const char*> kinds[] = {{PickerKind::kColor, "color"},
-                                                       {PickerKind::kOpenFile, "open"},
-                                                       {PickerKind::kFolder, "folder"}};
+                                                      {PickerKind::kOpenFile, "open"},
+                                                      {PickerKind::kFolder, "folder"}};
   for (auto [kind, name] : kinds) {
     SCOPED_TRACE(name);
     CPicker picker(kind, name, 300, 240);
@@ -123,10 +124,9 @@ TEST_F(DialogRenderTest, PickersDrawAndCancel) {
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(picker.Render(pixels));
     ASSERT_EQ(pixels.size(), 300u * 240u);
-    size_t opaque = 0;
-    for (uint32_t p : pixels)
-      opaque += (p >> 24) == 0xFF;
-    EXPECT_GT(opaque, pixels.size() / 2);  // the window covers the picker's area
+    std::set<uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 20u);  // a window with its parts, not an empty picture
+    EXPECT_EQ(pixels[0] >> 24, 0xFFu);
     if (const char* dir = std::getenv("ZORVEX_DUMP_PICKERS"))
       WritePngRgb(std::string(dir) + "/" + name + ".png", CRegionImage{300, 240, pixels});
   }

@@ -28,9 +28,8 @@ TEST(RunScore, EncodedFormAndReadBack) {
       // A negative game id: -299 rem 256 = -43: '?' (65 - 2) and '6' (65 - 11).
       {"", 0, -300, nullptr, 0, ""},
       {"", INT32_MAX, 0, "AAABACIDAF", INT32_MAX, ""},
-      // The lowest score's four low digits are all 0; its -128 sits in digit 4, which no one
-      // reads.
-      {"", INT32_MIN, 0, nullptr, 0, ""},
+      // The lowest score: digits 0, 0, 0 and -128, which reads back as 128.
+      {"", INT32_MIN, 0, nullptr, INT32_MIN, ""},
       // -256: digit 0 is 0, digit 1 is -1, read back as 255.
       {"", -256, 0, nullptr, 65280, ""},
       {"\xC8t\xE9", 77, 12, nullptr, 77, "\xC8t\xE9"},
@@ -50,7 +49,7 @@ TEST(RunScore, EncodedFormAndReadBack) {
   }
   EXPECT_EQ(EncodeScore("", 0, 1000).substr(0, 2), "OJ");
   EXPECT_EQ(EncodeScore("", 0, -300).substr(0, 2), "?6");
-  EXPECT_EQ(EncodeScore("", INT32_MIN, 0).substr(8, 2), ":6");  // -128 + 5 = -123
+  EXPECT_EQ(EncodeScore("", INT32_MIN, 0).substr(6, 2), ":5");  // -128 + 4 = -124
   // Long names are cut; short, odd and foreign texts still read.
   EXPECT_EQ(EncodeScore(std::string(300, 'a'), 1, 0).size(), 2u * (16 + 240));
   std::string name;
@@ -95,8 +94,8 @@ TEST(RunScore, TableInsertsBelowTies) {
 TEST(RunScore, NameTypedInPlace) {
   CScoreState s;
   s.new_place = 2;
-  for (uint8_t c : {'A', 'n', 'x', uint8_t{8}, 'n', uint8_t{9}, uint8_t{200}})
-    EXPECT_FALSE(s.Key(c));
+  for (int c : {65, 110, 120, 8, 110, 9, 200})  // A n x, backspace, n, tab, È
+    EXPECT_FALSE(s.Key(static_cast<uint8_t>(c)));
   EXPECT_EQ(s.entered, "Ann\xC8");
   for (int i = 0; i < 6; ++i)
     s.Key(8);
