@@ -11,14 +11,15 @@
 #include "functions/Function_Game_Transition.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
+#include "functions/Function_Interaction_Dialog.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Particles.h"
+#include "functions/Function_Resource.h"
 #include "functions/Function_Resource_Path.h"
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
-#include "functions/Function_Resource.h"
-#include "functions/Function_Particles.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
@@ -95,8 +96,10 @@ constexpr CModuleFunctions kFileFunctions[] = {{EFunctionFamily::kFile, Register
 constexpr CModuleStep kFileSteps[] = {{EPreparation::kIncludedFiles, ExportIncludedFiles}};
 constexpr CModuleShutdown kFileShutdown[] = {{EShutdown::kIncludedFiles, RemoveIncludedFiles}};
 
+// Input first, then the dialogs, menus, pickers and high scores.
 constexpr CModuleFunctions kInteractionFunctions[] = {
-    {EFunctionFamily::kInteraction, RegisterInteractionFunctions}};
+    {EFunctionFamily::kInteraction, RegisterInteractionFunctions},
+    {EFunctionFamily::kInteraction, RegisterDialogFunctions}};
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};

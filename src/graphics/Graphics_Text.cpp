@@ -196,13 +196,18 @@ struct LineDrawer {
 
 void DrawText(CGraphics& g, const CFontTable& fonts, const CSpriteTable& sprites, double x,
               double y, std::string_view text, int32_t sep, int32_t w, const CTextStyle& given) {
+  DrawTextWithFont(g, g.text.FontInUse(g, fonts), sprites, x, y, text, sep, w, given);
+}
+
+void DrawTextWithFont(CGraphics& g, const CFont& font, const CSpriteTable& sprites, double x,
+                      double y, std::string_view text, int32_t sep, int32_t w,
+                      const CTextStyle& given) {
   CTextStyle style = given;
   if (!style.transformed) {
     style.xscale = style.yscale = 1.0;
     style.angle = 0.0;
   }
   CTextState& t = g.text;
-  const CFont& font = t.FontInUse(g, fonts);
   LayoutText(font, text, w, t.converted, t.lines);
   if (t.lines.empty()) return;
   const CSprite* sprite = font.sprite_index >= 0 ? sprites.Get(font.sprite_index) : nullptr;

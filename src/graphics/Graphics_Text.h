@@ -84,5 +84,9 @@ struct CTextStyle {
 
 void DrawText(CGraphics& g, const CFontTable& fonts, const CSpriteTable& sprites, double x,
               double y, std::string_view text, int32_t sep, int32_t w, const CTextStyle& style);
+// The same in a font of the caller's own (the runner's dialogs), with the alignment in use.
+void DrawTextWithFont(CGraphics& g, const CFont& font, const CSpriteTable& sprites, double x,
+                      double y, std::string_view text, int32_t sep, int32_t w,
+                      const CTextStyle& style);
 
 }  // namespace zorvex

@@ -91,6 +91,13 @@ bool CSystemDialogService::AskYesNo(const std::string& caption, const std::strin
   return true;
 }
 
+bool CSystemDialogService::Prompt(const std::string& caption, const std::string& text,
+                                  std::string&) {
+  std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(),
+               Cp1252ToUtf8(ErrorMessageLines(text)).c_str());
+  return false;
+}
+
 bool ParseAbortIgnore(const std::string& line, bool& abort) {
   std::string w = Word(line);
   if (w == "abort" || w == "a") {
@@ -153,6 +160,23 @@ bool CHeadlessDialogService::ShowErrorMessages(const std::string& message, bool 
   bool abort = false;
   if (NextAnswer(line) && ParseAbortIgnore(line, abort)) return abort || !ignore_allowed;
   return !ignore_allowed;
+}
+
+bool CHeadlessDialogService::Prompt(const std::string& caption, const std::string& text,
+                                    std::string& answer) {
+  std::fprintf(out_, "[dialog] %s: %s\n", Cp1252ToUtf8(caption).c_str(),
+               Cp1252ToUtf8(ErrorMessageLines(text)).c_str());
+  std::fflush(out_);
+  return NextAnswer(answer);
+}
+
+bool CScriptedDialogService::Prompt(const std::string& caption, const std::string& text,
+                                    std::string& answer) {
+  shown.push_back({Shown::kPrompt, caption, text});
+  if (prompt_answers.empty()) return false;
+  answer = prompt_answers.front();
+  prompt_answers.pop_front();
+  return true;
 }
 
 bool CScriptedDialogService::ShowErrorMessages(const std::string& message, bool ignore_allowed) {

@@ -27,6 +27,10 @@ class IDialogService {
   // window waits for the player. True when the player asks to abort; Ignore is offered only
   // when `ignore_allowed`.
   virtual bool ShowErrorMessages(const std::string& message, bool ignore_allowed) = 0;
+  // A dialog of the game (message, question, input, menu, picker, high scores) that nobody can
+  // see: it is announced and answered by script where there is one. False when no answer line
+  // is left, and the caller takes its default.
+  virtual bool Prompt(const std::string& caption, const std::string& text, std::string& answer) = 0;
 };
 
 // The lines of an error message as the error window shows them: split at carriage returns,
@@ -45,6 +49,8 @@ class CSystemDialogService : public IDialogService {
   void ShowMessage(const std::string& caption, const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   bool ShowErrorMessages(const std::string& message, bool ignore_allowed) override;
+  // Standard error ("CAPTION: TEXT"); never an answer.
+  bool Prompt(const std::string& caption, const std::string& text, std::string& answer) override;
 
  private:
   SDL_Window* parent_;
@@ -64,6 +70,8 @@ class CHeadlessDialogService : public IDialogService {
   void ShowMessage(const std::string& caption, const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   bool ShowErrorMessages(const std::string& message, bool ignore_allowed) override;
+  // "[dialog] CAPTION: TEXT" (the text's lines joined by line feeds) and the next answer line.
+  bool Prompt(const std::string& caption, const std::string& text, std::string& answer) override;
 
  private:
   bool NextAnswer(std::string& answer);
@@ -76,7 +84,7 @@ class CHeadlessDialogService : public IDialogService {
 class CScriptedDialogService : public IDialogService {
  public:
   struct Shown {
-    enum Kind { kMessage, kQuestion, kError } kind;
+    enum Kind { kMessage, kQuestion, kError, kPrompt } kind;
     std::string caption;  // for an error: "Error Messages"
     std::string text;
     bool ignore_allowed = false;
@@ -84,10 +92,12 @@ class CScriptedDialogService : public IDialogService {
   void ShowMessage(const std::string& caption, const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   bool ShowErrorMessages(const std::string& message, bool ignore_allowed) override;
+  bool Prompt(const std::string& caption, const std::string& text, std::string& answer) override;
 
   std::vector<Shown> shown;
   std::deque<bool> answers;
   std::deque<bool> error_aborts;
+  std::deque<std::string> prompt_answers;  // for Prompt; none left: no answer
 };
 
 // Reads an answer line of the error window; false when it says neither abort nor ignore.

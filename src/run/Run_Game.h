@@ -29,6 +29,7 @@
 #include "resources/Resource_Tables.h"
 #include "run/File_State.h"
 #include "run/IO_Main.h"
+#include "run/Run_Interaction.h"
 #include "run/Run_Main.h"
 #include "runner/Option_Main.h"
 #include "runner/Runner_CommandLine.h"
@@ -96,6 +97,8 @@ class CGameCore : public CCallHost {
   void SetSecureMode(bool on) { resources.included_files.secure_mode = on; }
   // The motion planner's settings and grids (src/motion/).
   CMotionPlanning motion;
+  // The dialogs' looks and settings (src/run/Run_Dialog.h).
+  CInteraction interaction;
 };
 
 // The host the language passes to built-in functions and variables is always the running game.

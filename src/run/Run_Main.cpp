@@ -9,6 +9,7 @@
 #include "run/Event_Name.h"
 #include "run/IO_Main.h"
 #include "run/Run_Game.h"
+#include "run/Run_Information.h"
 #include "run/Run_Save.h"
 #include "run/Run_Variables.h"
 
@@ -240,6 +241,7 @@ void InstallRuntime(CGameCore& game) {
     return g.options.headless || g.window.HasInputFocus();
   };
   InstallSaveLoad(game);
+  game.run.hooks.show_information = ShowGameInformation;  // F1
 }
 
 void RunGame(CGameCore& game) {

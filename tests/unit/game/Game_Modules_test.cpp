@@ -12,13 +12,15 @@
 #include "functions/Function_Game_Transition.h"
 #include "functions/Function_Graphics.h"
 #include "functions/Function_Interaction.h"
+#include "functions/Function_Interaction_Dialog.h"
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Particles.h"
+#include "functions/Function_Resource.h"
 #include "functions/Function_Resource_Path.h"
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
-#include "functions/Function_Resource.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -39,13 +41,16 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   // where it was.
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
-       {RegisterActionFunctions, RegisterMathFunctions, RegisterGraphicsFunctions,
-        RegisterGameFunctions, RegisterCollisionFunctions, RegisterMotionFunctions,
-        RegisterMotionPlanningFunctions, RegisterTransitionFunctions, RegisterFileFunctions,
-        RegisterInteractionFunctions, RegisterMiscFunctions, RegisterEventFunctions,
-        RegisterResourceImageFunctions, RegisterSoundResourceFunctions,
-        RegisterResourceFontScriptFunctions, RegisterPathFunctions,
-        RegisterResourceObjectRoomFunctions, RegisterDataStructureFunctions,
+       {RegisterActionFunctions,         RegisterMathFunctions,
+        RegisterGraphicsFunctions,       RegisterGameFunctions,
+        RegisterCollisionFunctions,      RegisterMotionFunctions,
+        RegisterMotionPlanningFunctions, RegisterTransitionFunctions,
+        RegisterFileFunctions,           RegisterInteractionFunctions,
+        RegisterDialogFunctions,         RegisterMiscFunctions,
+        RegisterEventFunctions,          RegisterResourceImageFunctions,
+        RegisterSoundResourceFunctions,  RegisterResourceFontScriptFunctions,
+        RegisterPathFunctions,           RegisterResourceObjectRoomFunctions,
+        RegisterParticleFunctions,       RegisterDataStructureFunctions,
         RegisterSoundFunctions})
     family(before);
   CGame game;

@@ -11,12 +11,12 @@ void RenderTest::SetUp() {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   game_ = std::make_unique<CGame>();
   std::string message;
-  ASSERT_TRUE(g().GraphicsStart(nullptr, kWidth, kHeight, false, &message)) << message;
-  g().window.region_width = kWidth;
-  g().window.region_height = kHeight;
-  g().device.SetDrawArea(kWidth, kHeight);
-  g().device.SetViewport(0, 0, kWidth, kHeight);
-  g().device.SetView2D(0, 0, kWidth, kHeight, 0);
+  ASSERT_TRUE(g().GraphicsStart(nullptr, Width(), Height(), false, &message)) << message;
+  g().window.region_width = Width();
+  g().window.region_height = Height();
+  g().device.SetDrawArea(Width(), Height());
+  g().device.SetViewport(0, 0, Width(), Height());
+  g().device.SetView2D(0, 0, Width(), Height(), 0);
   g().device.SetInterpolation(false);
   g().device.render().Clear(0xFF000000u, true, true);
 }
@@ -27,7 +27,7 @@ void RenderTest::TearDown() {
 
 CRegionImage RenderTest::Grab() {
   CRegionImage img;
-  EXPECT_TRUE(g().GrabRegion(0, 0, kWidth, kHeight, img));
+  EXPECT_TRUE(g().GrabRegion(0, 0, Width(), Height(), img));
   return img;
 }
 

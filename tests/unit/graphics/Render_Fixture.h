@@ -19,6 +19,9 @@ class RenderTest : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // The drawing area's size; fixtures of larger pictures say their own.
+  virtual int Width() const { return kWidth; }
+  virtual int Height() const { return kHeight; }
 
   CGraphics& g() { return game_->graphics; }
   // The drawing area as an image (flushes pending draws).

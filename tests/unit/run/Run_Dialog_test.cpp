@@ -1,0 +1,215 @@
+// The dialogs on a real device (Mesa's software renderer under SDL's offscreen driver): their
+// default look against reference pictures, and the modal loop driven by injected keys.
+#include "run/Run_Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "../graphics/Render_Fixture.h"
+#include "graphics/Graphics_Draw.h"
+#include "run/IO_Main.h"
+#include "run/Run_Information.h"
+#include "run/Run_Menu.h"
+#include "run/Run_Picker.h"
+#include "run/Run_Score.h"
+#include "run/Run_Splash.h"
+
+namespace zorvex {
+namespace {
+
+class DialogRenderTest : public testing::RenderTest {
+ protected:
+  int Width() const override { return 400; }
+  int Height() const override { return 440; }
+  void SetUp() override {
+    RenderTest::SetUp();
+    game_->options.headless = false;
+    // Something of the game's own underneath, to see the dialog lies over it.
+    for (int i = 0; i < 8; ++i)
+      testing::Fill(g(), i * 50, 0, i * 50 + 49, 439, i % 2 ? 0xFF2E7D32u : 0xFF1565C0u);
+  }
+  void Move(IModalOverlay& o, int32_t x, int32_t y) {
+    o.Input({InputKind::kMouseMove, 0, x, y}, x, y);
+  }
+};
+
+TEST_F(DialogRenderTest, MessageDialogDefaultLook) {
+  CMessageDialog& d = game_->interaction.message;
+  d.Open("Do you want to save the game before you quit?\rUnsaved progress is lost.", "&Yes", "&No",
+         "Cancel");
+  auto overlay = MakeMessageOverlay(*game_, d);
+  const CMessageButton& b2 = d.buttons[1];
+  Move(*overlay, d.client.x + b2.rect.x + 5, d.client.y + b2.rect.y + 5);
+  overlay->Draw(g());
+  ExpectMatchesReference("dialog_message");
+}
+
+TEST_F(DialogRenderTest, InputDialogWithCaptionAndSettings) {
+  CMessageDialog& d = game_->interaction.message;
+  d.border = true;
+  d.caption = "High score";
+  d.SetAlpha(0.85);
+  d.y = 40;
+  ChangeDialogFont(d.text_font, "Arial", 10, 0x80FFFF, 2);
+  d.OpenInput("You reached a place in the highscore table.\rPlease provide your name.", "player");
+  auto overlay = MakeMessageOverlay(*game_, d);
+  const CMessageButton& b2 = d.buttons[1];
+  const int32_t bx = d.client.x + b2.rect.x + 5, by = d.client.y + b2.rect.y + 5;
+  Move(*overlay, bx, by);
+  overlay->Input({InputKind::kMouseDown, 1, bx, by}, bx, by);
+  overlay->Draw(g());
+  ExpectMatchesReference("dialog_input");
+  EXPECT_FALSE(overlay->Done());
+}
+
+TEST_F(DialogRenderTest, PopupMenuWithSeparator) {
+  CPopupMenu menu(ParseMenuItems("&New game|&Load game|-|&Options|Quit"));
+  auto overlay = MakeMenuOverlay(*game_, menu, 60, 40);
+  overlay->Input({InputKind::kKeyDown, 40}, 0, 0);
+  overlay->Input({InputKind::kKeyDown, 40}, 0, 0);
+  EXPECT_EQ(menu.highlight(), 1);
+  overlay->Draw(g());
+  ExpectMatchesReference("dialog_menu");
+}
+
+TEST_F(DialogRenderTest, HighScoreWindowNamingANewEntry) {
+  game_->game_id = 5;
+  CScoreTable table = GameScores(*game_);
+  table.Add("Ada", 1200);
+  table.Add("Grace", 950);
+  table.Add("Linus", 400);
+  table.Insert(3, "", 700);
+  CScoreState& s = game_->interaction.scores;
+  s.new_place = 3;
+  for (char c : std::string("Zo"))
+    s.Key(static_cast<uint8_t>(c));
+  auto overlay = MakeScoreOverlay(*game_, s);
+  overlay->Draw(g());
+  ExpectMatchesReference("dialog_highscore");
+}
+
+TEST_F(DialogRenderTest, GameInformationWindow) {
+  CGameInformation& info = game_->information;
+  info.caption = "About the game";
+  info.left = 20;
+  info.top = 30;
+  info.width = 360;
+  info.height = 220;
+  info.background_color = 0xE1FFFF;
+  info.text =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+      "{\\colortbl ;\\red200\\green0\\blue0;\\red0\\green0\\blue160;}"
+      "\\f1\\fs32\\b Space Trip\\b0\\par\\f0\\fs20 Fly with the \\b arrow keys\\b0  and "
+      "shoot with \\i space\\i0 . Collect the \\cf1 red\\cf0  crystals before the "
+      "time runs out; the \\cf2 blue\\cf0  ones slow you down.\\par\\par Keys:\\par"
+      "\\tab F4\\tab full screen\\par\\tab Esc\\tab end the game}";
+  auto overlay = MakeInformationOverlay(*game_);
+  overlay->Draw(g());
+  ExpectMatchesReference("dialog_information");
+}
+
+// The pickers are drawn by ImGui on the device's context; Esc cancels them.
+TEST_F(DialogRenderTest, PickersDrawAndCancel) {
+  const std::pair<PickerKind, const char*> kinds[] = {{PickerKind::kColor, "color"},
+                                                      {PickerKind::kOpenFile, "open"},
+                                                      {PickerKind::kFolder, "folder"}};
+  for (auto [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    CPicker picker(kind, name, 300, 240);
+    picker.SetColor(0x3366CC);
+    picker.SetFilter("Pictures|*.png;*.jpg|All|*.*");
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(picker.Render(pixels));
+    ASSERT_EQ(pixels.size(), 300u * 240u);
+    std::set<uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 20u);  // a window with its parts, not an empty picture
+    EXPECT_EQ(pixels[0] >> 24, 0xFFu);
+    if (const char* dir = std::getenv("ZORVEX_DUMP_PICKERS"))
+      WritePngRgb(std::string(dir) + "/" + name + ".png", CRegionImage{300, 240, pixels});
+  }
+  game_->loop.Post({InputKind::kKeyDown, 27});
+  EXPECT_EQ(ShowColorPicker(*game_, 255), -1);
+  game_->loop.Post({InputKind::kKeyDown, 27});
+  EXPECT_EQ(ShowPathPicker(*game_, PickerKind::kOpenFile, "Open", "", "x.txt"), "");
+}
+
+TEST(RunSplash, FitKeepsProportions) {
+  struct Case {
+    double scale;
+    int32_t w, h, aw, ah, out_w, out_h;
+  };
+  const Case cases[] = {{-1, 200, 100, 640, 480, 640, 320},  // min(3.2, 4.8)
+                        {0, 100, 300, 640, 480, 160, 480},
+                        {0.5, 201, 101, 640, 480, 100, 50},  // halves to even
+                        {2, 10, 10, 5, 5, 20, 20}};
+  for (const Case& c : cases) {
+    int32_t w = 0, h = 0;
+    SplashFit(c.scale, c.w, c.h, c.aw, c.ah, w, h);
+    EXPECT_EQ(w, c.out_w);
+    EXPECT_EQ(h, c.out_h);
+  }
+}
+
+// A splash picture in the game window ends by Esc's key-up (through the input handlers) and
+// gives the window its colour back; files that are missing or no picture show nothing.
+TEST_F(DialogRenderTest, SplashEndsByEscAndRestoresTheWindowColour) {
+  const std::string dir = ::testing::TempDir();
+  CRegionImage img{4, 2, std::vector<uint32_t>(8, 0xFFFF0000u)};
+  ASSERT_TRUE(WritePngRgb(dir + "/splash.png", img));
+  g().window.color = 0x00FF00;
+  game_->loop.on_input = [this](const InputMessage& m) { HandleInputMessage(*game_, m); };
+  game_->loop.Post({InputKind::kKeyUp, 27});
+  EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/splash.png", 0, false),
+            SplashResult::kShown);
+  EXPECT_FALSE(game_->input.splash_shown);
+  EXPECT_EQ(g().window.color, 0x00FF00);
+  EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/none.png", 0, false),
+            SplashResult::kMissing);
+  {
+    std::FILE* f = std::fopen((dir + "/text.txt").c_str(), "w");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/text.txt", 0, false),
+            SplashResult::kUnreadable);
+  EXPECT_EQ(ShowSplash(*game_, SplashKind::kVideo, dir + "/text.txt", 0, false),
+            SplashResult::kUnreadable);
+  // A text splash with a delay ends by itself.
+  EXPECT_EQ(ShowSplash(*game_, SplashKind::kText, dir + "/text.txt", 30, false),
+            SplashResult::kShown);
+}
+
+// The real modal loop: injected messages answer the dialog, and afterwards the game's frame and
+// drawing state are as they were.
+TEST_F(DialogRenderTest, ModalLoopTakesInjectedKeys) {
+  DrawSetColor(g(), 0x123456);
+  const uint32_t before = Pixel(200, 200);
+  game_->loop.Post({InputKind::kChar, 'g'});
+  EXPECT_EQ(ShowMessageDialog(*game_, "Go?", "", "&Go", ""), 2);
+  for (char c : std::string("-17"))
+    game_->loop.Post({InputKind::kChar, static_cast<uint8_t>(c)});
+  game_->loop.Post({InputKind::kChar, 13});
+  EXPECT_EQ(ShowInputDialog(*game_, "Number?", "5"), "-17");
+  game_->loop.Post({InputKind::kClose});
+  EXPECT_EQ(ShowMessageDialog(*game_, "Closed", "A", "B", "C"), 0);
+  // Scripted input of a coming step stands in for the player.
+  game_->options.input = {{3, {InputKind::kChar, 27}}};
+  EXPECT_EQ(ShowMessageDialog(*game_, "Esc", "OK", "", ""), 0);
+  game_->loop.Post({InputKind::kKeyDown, 40});
+  game_->loop.Post({InputKind::kKeyDown, 40});
+  game_->loop.Post({InputKind::kChar, 13});
+  EXPECT_EQ(ShowPopupMenu(*game_, 10, 10, "a|-|b|c"), 1);
+  game_->information.in_game_window = true;
+  game_->loop.Post({InputKind::kKeyDown, 27});
+  game_->loop.Post({InputKind::kKeyUp, 27});
+  ShowGameInformation(*game_);
+  EXPECT_FALSE(game_->input.information_shown);
+  EXPECT_EQ(Pixel(200, 200), before);
+  EXPECT_EQ(DrawGetColor(g()), 0x123456);
+}
+
+}  // namespace
+}  // namespace zorvex
