@@ -17,4 +17,16 @@ if (t == 72) show_debug_message("ogg " + string(sound_isplaying(snd_ogg)) + stri
 if (t == 81) { sound_stop(snd_ogg); sound_play(snd_midi); }
 if (t == 82) show_debug_message("midi " + string(sound_isplaying(snd_midi)) + string(sound_isplaying(snd_ogg)));
 if (t == 91) sound_stop(snd_midi);
-if (t == 99) room_speed = 11;
+if (t == 99) {
+  sound_effect_set(snd_tick, se_echo);
+  sound_effect_echo(snd_tick, 50, 0, 100, 100, 0);
+  sound_effect_echo(snd_tick, 50, 0, 0, 100, 0);  // a delay of 0 ms is out of range: nothing
+  sound_play(snd_tick);
+}
+if (t == 105) {
+  sound_3d_set_sound_position(snd_3d, 4, 0, 0);
+  sound_3d_set_sound_position(snd_sine, 4, 0, 0);  // not a 3D sound: nothing
+  sound_play(snd_3d);
+}
+if (t == 115) sound_stop(snd_3d);
+if (t == 129) room_speed = 11;
