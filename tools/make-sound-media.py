@@ -144,6 +144,8 @@ def main():
     write_wav(os.path.join(mix, "snd_sine.wav"), sine(1000, 0.5, 0.5))
     write_wav(os.path.join(mix, "snd_low.wav"), sine(250, 0.5, 0.5))
     write_wav(os.path.join(mix, "snd_high.wav"), sine(2000, 0.5, 0.5))
+    write_wav(os.path.join(mix, "snd_tick.wav"), sine(1000, 0.03, 0.5))
+    write_wav(os.path.join(mix, "snd_3d.wav"), sine(1000, 0.5, 0.5))
     write_ogg_flac(os.path.join(mix, "snd_ogg.ogg"), sine(500, 0.5, 0.5))
     # Middle C held for a second on a piano.
     write_midi(os.path.join(mix, "snd_midi.mid"), [(0, 960, 60, 100)])

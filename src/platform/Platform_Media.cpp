@@ -29,25 +29,52 @@ namespace {
 
 // The decoders are loaded when first needed, not at start: linked in, ffmpeg's libraries and
 // everything they pull in (over a hundred shared objects) would be mapped into every run.
-#define ZV_AVUTIL(X)                                                                               \
-  X(av_log_set_level)                                                                              \
-  X(av_strerror) X(av_rescale_rnd) X(av_channel_layout_default) X(av_frame_alloc) X(av_frame_free) \
-      X(av_frame_unref)
-#define ZV_AVCODEC(X)                                                                          \
-  X(avcodec_alloc_context3)                                                                    \
-  X(avcodec_free_context) X(avcodec_parameters_to_context) X(avcodec_open2) X(av_packet_alloc) \
-      X(av_packet_free) X(av_packet_unref) X(avcodec_send_packet) X(avcodec_receive_frame)
-#define ZV_AVFORMAT(X)   \
-  X(avformat_open_input) \
-  X(avformat_close_input) X(avformat_find_stream_info) X(av_find_best_stream) X(av_read_frame)
+#define ZV_AVUTIL(X)           \
+  X(av_log_set_level)          \
+  X(av_strerror)               \
+  X(av_rescale_rnd)            \
+  X(av_channel_layout_default) \
+  X(av_frame_alloc)            \
+  X(av_frame_free)             \
+  X(av_frame_unref)
+#define ZV_AVCODEC(X)              \
+  X(avcodec_alloc_context3)        \
+  X(avcodec_free_context)          \
+  X(avcodec_parameters_to_context) \
+  X(avcodec_open2)                 \
+  X(av_packet_alloc)               \
+  X(av_packet_free)                \
+  X(av_packet_unref)               \
+  X(avcodec_send_packet)           \
+  X(avcodec_receive_frame)
+#define ZV_AVFORMAT(X)         \
+  X(avformat_open_input)       \
+  X(avformat_close_input)      \
+  X(avformat_find_stream_info) \
+  X(av_find_best_stream)       \
+  X(av_read_frame)
 #define ZV_SWRESAMPLE(X) \
-  X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_get_delay) X(swr_convert)
-#define ZV_FLUIDSYNTH(X)                                                                          \
-  X(new_fluid_settings)                                                                           \
-  X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint)                      \
-      X(fluid_settings_setstr) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload)     \
-          X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_play) \
-              X(fluid_player_get_status) X(fluid_synth_write_s16) X(fluid_set_log_function)
+  X(swr_alloc_set_opts2) \
+  X(swr_init)            \
+  X(swr_free)            \
+  X(swr_get_delay)       \
+  X(swr_convert)
+#define ZV_FLUIDSYNTH(X)     \
+  X(new_fluid_settings)      \
+  X(delete_fluid_settings)   \
+  X(fluid_settings_setnum)   \
+  X(fluid_settings_setint)   \
+  X(fluid_settings_setstr)   \
+  X(new_fluid_synth)         \
+  X(delete_fluid_synth)      \
+  X(fluid_synth_sfload)      \
+  X(new_fluid_player)        \
+  X(delete_fluid_player)     \
+  X(fluid_player_add_mem)    \
+  X(fluid_player_play)       \
+  X(fluid_player_get_status) \
+  X(fluid_synth_write_s16)   \
+  X(fluid_set_log_function)
 
 #define ZV_POINTER(name) decltype(&::name) name = nullptr;
 #define ZV_LOOKUP(name)                                             \

@@ -34,7 +34,15 @@ bool Replaceable(EMixerOp op) {
 
 // Releases a command brings back through the retire ring.
 size_t ReleasesOf(EMixerOp op) {
-  return op == EMixerOp::kCloseBus ? 2 : op == EMixerOp::kEffects ? 1 : 0;
+  switch (op) {
+    case EMixerOp::kOpenBus:
+    case EMixerOp::kCloseBus:
+      return 2;
+    case EMixerOp::kEffects:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -154,7 +162,7 @@ void CMixer::Apply(const CMixerCommand& c) {
   }
   if (!Valid(c.bus)) {
     // A command for no bus still hands over what it carries.
-    if (c.op == EMixerOp::kOpenBus) Retire(0, c.ptr);
+    if (c.op == EMixerOp::kOpenBus) Retire(0, c.ptr), Retire(1, nullptr);
     if (c.op == EMixerOp::kEffects) Retire(1, c.ptr);
     if (c.op == EMixerOp::kCloseBus) Retire(0, nullptr), Retire(1, nullptr);
     return;
@@ -171,9 +179,9 @@ void CMixer::Apply(const CMixerCommand& c) {
       b.pcm = static_cast<const CPcm*>(c.ptr);
       b.kind = c.flag;
       b.open = true;
-      // Opening an open bus is not something the game thread does; never leak either way.
-      delete pcm;
-      delete chain;
+      // Whatever an open bus held goes back like any release (normally nothing).
+      Retire(0, pcm);
+      Retire(1, chain);
       break;
     }
     case EMixerOp::kCloseBus:
