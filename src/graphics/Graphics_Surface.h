@@ -40,9 +40,11 @@ class CSurfaceTable {
 };
 
 constexpr const char* kNoSurfaceMessage = "Trying to use non-existing surface.";
+// The largest texture a surface may take, in pixels.
+constexpr int64_t kMaxSurfacePixels = int64_t{1} << 26;
 
 // A new surface of w x h pixels, cleared to transparent black; -1 when no texture can be made
-// (no device, a side below 1 or beyond the largest texture).
+// (no device, a side below 1 or beyond the largest texture, a texture beyond 2^26 pixels).
 int SurfaceCreate(CGraphics& g, int width, int height);
 // Frees it, sending drawing back to the back buffer first when it is the target.
 void SurfaceFree(CGraphics& g, int id);

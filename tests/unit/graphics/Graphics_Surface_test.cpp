@@ -24,13 +24,14 @@ int Filled(CGraphics& g, int w, int h, uint32_t color) {
 }
 
 TEST_F(Surfaces, TableSizesAndTargets) {
-  // Asked size -> id and the texture's size: powers of two, not square, 16384 at most.
+  // Asked size -> id and the texture's size: powers of two, not square, 16384 at most, 2^26
+  // pixels in all.
   struct Case {
     int w, h, id, tw, th;
   };
   const Case cases[] = {{300, 200, 0, 512, 256}, {1, 1, 1, 1, 1},   {64, 33, 2, 64, 64},
                         {0, 5, -1, 0, 0},        {5, -1, -1, 0, 0}, {16385, 1, -1, 0, 0},
-                        {16384, 1, 3, 16384, 1}, {-8, 0, -1, 0, 0}};
+                        {16384, 1, 3, 16384, 1}, {-8, 0, -1, 0, 0}, {16384, 4097, -1, 0, 0}};
   for (const Case& c : cases) {
     const int id = SurfaceCreate(g(), c.w, c.h);
     EXPECT_EQ(id, c.id) << c.w << " x " << c.h;
