@@ -160,12 +160,15 @@ TEST_F(DialogRenderTest, SplashEndsByEscAndRestoresTheWindowColour) {
   CRegionImage img{4, 2, std::vector<uint32_t>(8, 0xFFFF0000u)};
   ASSERT_TRUE(WritePngRgb(dir + "/splash.png", img));
   g().window.color = 0x00FF00;
+  game_->window.SetCursor(-3);
+  game_->interaction.splash.cursor = false;
   game_->loop.on_input = [this](const InputMessage& m) { HandleInputMessage(*game_, m); };
   game_->loop.Post({InputKind::kKeyUp, 27});
   EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/splash.png", 0, false),
             SplashResult::kShown);
   EXPECT_FALSE(game_->input.splash_shown);
   EXPECT_EQ(g().window.color, 0x00FF00);
+  EXPECT_EQ(game_->window.Cursor(), -3);
   EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/none.png", 0, false),
             SplashResult::kMissing);
   {
