@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <set>
 
 #include "../graphics/Render_Fixture.h"
 #include "graphics/Graphics_Draw.h"
+#include "platform/Platform_Path.h"
 #include "run/IO_Main.h"
 #include "run/Run_Information.h"
 #include "run/Run_Menu.h"
@@ -134,6 +136,13 @@ TEST_F(DialogRenderTest, PickersDrawAndCancel) {
   EXPECT_EQ(ShowColorPicker(*game_, 255), -1);
   game_->loop.Post({InputKind::kKeyDown, 27});
   EXPECT_EQ(ShowPathPicker(*game_, PickerKind::kOpenFile, "Open", "", "x.txt"), "");
+  // Enter takes the proposed name, in the folder it names.
+  const std::string folder = ::testing::TempDir() + "picker_folder";
+  std::filesystem::create_directories(folder);
+  game_->loop.Post({InputKind::kKeyDown, 13});
+  EXPECT_EQ(ShowPathPicker(*game_, PickerKind::kSaveFile, "Save", "All|*.*",
+                           ToGamePath(folder) + "\\x.sav"),
+            ToGamePath(folder + "/x.sav"));
 }
 
 TEST(RunSplash, FitKeepsProportions) {
