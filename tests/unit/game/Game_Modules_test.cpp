@@ -31,7 +31,8 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (void (*family)(CFunctionTable&) :
        {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
         RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterDialogFunctions, RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+        RegisterDialogFunctions, RegisterMiscFunctions, RegisterEventFunctions,
+        RegisterDataStructureFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());
