@@ -87,7 +87,10 @@ std::string ShowPathPicker(CGameCore& game, PickerKind kind, const std::string& 
   if (kind == PickerKind::kFolder) {
     if (!start.empty()) picker.SetFolder(TranslatePath(start));
   } else {
-    picker.SetFileName(start);
+    // A proposed name with a folder opens in that folder.
+    const size_t cut = start.find_last_of("\\/:");
+    if (cut != std::string::npos) picker.SetFolder(TranslatePath(start.substr(0, cut + 1)));
+    picker.SetFileName(cut == std::string::npos ? start : start.substr(cut + 1));
   }
   CPickerOverlay overlay(game, picker, w, h);
   RunModalOverlay(game, overlay);

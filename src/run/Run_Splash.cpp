@@ -237,6 +237,8 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
   }
   CInputState& in = game.input;
   const int32_t saved_colour = game.graphics.window.color;
+  const int32_t saved_cursor = game.window.Cursor();
+  if (!s.cursor) game.window.SetCursor(-1);
   if (s.main) {
     in.splash_shown = true;
     in.splash_key = [&overlay](int32_t code) { overlay.Key(code); };
@@ -244,6 +246,7 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
     game.graphics.window.color = s.color;
   }
   RunModalOverlay(game, overlay);
+  if (!s.cursor) game.window.SetCursor(saved_cursor);
   if (s.main) {
     in.splash_shown = false;
     in.splash_key = nullptr;

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "../graphics/Render_Fixture.h"
 #include "graphics/Graphics_Draw.h"
+#include "platform/Platform_Path.h"
 #include "run/IO_Main.h"
 #include "run/Run_Information.h"
 #include "run/Run_Menu.h"
@@ -134,6 +136,13 @@ TEST_F(DialogRenderTest, PickersDrawAndCancel) {
   EXPECT_EQ(ShowColorPicker(*game_, 255), -1);
   game_->loop.Post({InputKind::kKeyDown, 27});
   EXPECT_EQ(ShowPathPicker(*game_, PickerKind::kOpenFile, "Open", "", "x.txt"), "");
+  // Enter takes the proposed name, in the folder it names.
+  const std::string folder = ::testing::TempDir() + "picker_folder";
+  std::filesystem::create_directories(folder);
+  game_->loop.Post({InputKind::kKeyDown, 13});
+  EXPECT_EQ(ShowPathPicker(*game_, PickerKind::kSaveFile, "Save", "All|*.*",
+                           ToGamePath(folder) + "\\x.sav"),
+            ToGamePath(folder + "/x.sav"));
 }
 
 TEST(RunSplash, FitKeepsProportions) {
@@ -160,12 +169,15 @@ TEST_F(DialogRenderTest, SplashEndsByEscAndRestoresTheWindowColour) {
   CRegionImage img{4, 2, std::vector<uint32_t>(8, 0xFFFF0000u)};
   ASSERT_TRUE(WritePngRgb(dir + "/splash.png", img));
   g().window.color = 0x00FF00;
+  game_->window.SetCursor(-3);
+  game_->interaction.splash.cursor = false;
   game_->loop.on_input = [this](const InputMessage& m) { HandleInputMessage(*game_, m); };
   game_->loop.Post({InputKind::kKeyUp, 27});
   EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/splash.png", 0, false),
             SplashResult::kShown);
   EXPECT_FALSE(game_->input.splash_shown);
   EXPECT_EQ(g().window.color, 0x00FF00);
+  EXPECT_EQ(game_->window.Cursor(), -3);
   EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/none.png", 0, false),
             SplashResult::kMissing);
   {
