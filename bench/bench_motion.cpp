@@ -69,16 +69,23 @@ class MotionRoom {
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> x(0, 1580), y(0, 1180);
     for (int k = 0; k < walls; ++k)
-      room->instances.push_back(
-          CRoomInstance{.x = x(rng), .y = y(rng), .object = wall_id, .id = ++id});
+      AddInstance(*room, x(rng), y(rng), wall_id, ++id);
     for (int k = 0; k < walkers; ++k)
-      room->instances.push_back(
-          CRoomInstance{.x = x(rng), .y = y(rng), .object = walker_id, .id = ++id});
+      AddInstance(*room, x(rng), y(rng), walker_id, ++id);
     game.resources.rooms.last_instance_id = id;
     game.resources.room_order.order.push_back(game.resources.rooms.Append(std::move(room), "r"));
     ok = CompileScripts(game.language) && CompileTimeLines(game) && PrepareObjects(game);
     game.running = true;
     StartGame(game);
+  }
+
+  static void AddInstance(CRoom& room, int32_t x, int32_t y, int32_t object, int32_t id) {
+    CRoomInstance ri;
+    ri.x = x;
+    ri.y = y;
+    ri.object = object;
+    ri.id = id;
+    room.instances.push_back(ri);
   }
 
   int32_t AddSprite(int32_t w, int32_t h) {

@@ -84,20 +84,22 @@ bool CGrid::FindPath(CPath& path, double xstart, double ystart, double xgoal, do
 }
 
 bool CGrid::Search(int32_t start, int32_t goal, bool allow_diagonal) {
+  // The queue holds (index, row) pairs, so that no cell needs a division to find its row.
   queue_.clear();
-  queue_.reserve(cells_.size());
+  queue_.reserve(2 * cells_.size());
   int32_t* const c = cells_.data();
-  const int32_t vn = vcells_, hn = hcells_;
+  const int32_t vn = vcells_;
+  const int32_t last_column = (hcells_ - 1) * vn;
   c[start] = 1;
   queue_.push_back(start);
-  for (size_t head = 0; head < queue_.size(); ++head) {
-    const int32_t i = queue_[head];
+  queue_.push_back(start % vn);
+  for (size_t head = 0; head < queue_.size(); head += 2) {
+    const int32_t i = queue_[head], v = queue_[head + 1];
     if (i == goal) return true;
-    const int32_t h = i / vn, v = i % vn;
     const int32_t k = c[i] + 1;
     // Which neighbours are free and unreached, all decided before any of them is marked.
-    const bool l = h > 0 && c[i - vn] == 0;
-    const bool r = h < hn - 1 && c[i + vn] == 0;
+    const bool l = i >= vn && c[i - vn] == 0;
+    const bool r = i < last_column && c[i + vn] == 0;
     const bool u = v > 0 && c[i - 1] == 0;
     const bool d = v < vn - 1 && c[i + 1] == 0;
     bool ld = false, lu = false, rd = false, ru = false;
@@ -107,19 +109,20 @@ bool CGrid::Search(int32_t start, int32_t goal, bool allow_diagonal) {
       rd = r && d && c[i + vn + 1] == 0;
       ru = r && u && c[i + vn - 1] == 0;
     }
-    auto visit = [&](bool ok, int32_t j) {
+    auto visit = [&](bool ok, int32_t j, int32_t row) {
       if (!ok) return;
       c[j] = k;
       queue_.push_back(j);
+      queue_.push_back(row);
     };
-    visit(l, i - vn);
-    visit(r, i + vn);
-    visit(u, i - 1);
-    visit(d, i + 1);
-    visit(ld, i - vn + 1);
-    visit(lu, i - vn - 1);
-    visit(rd, i + vn + 1);
-    visit(ru, i + vn - 1);
+    visit(l, i - vn, v);
+    visit(r, i + vn, v);
+    visit(u, i - 1, v - 1);
+    visit(d, i + 1, v + 1);
+    visit(ld, i - vn + 1, v + 1);
+    visit(lu, i - vn - 1, v - 1);
+    visit(rd, i + vn + 1, v + 1);
+    visit(ru, i + vn - 1, v - 1);
   }
   return false;
 }

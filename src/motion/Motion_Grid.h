@@ -19,8 +19,8 @@ struct CCellRange {
 class CGrid {
  public:
   static constexpr int32_t kBlocked = -1;
-  // The largest grid we make (cells in all): cells and the search's queue take 8 bytes per
-  // cell, so 128 MiB at most.
+  // The largest grid we make (cells in all): a cell and its place in the search's queue take
+  // 12 bytes, so 192 MiB at most.
   static constexpr int64_t kMaxCells = int64_t{1} << 24;
 
   // Cell sizes must be at least 1 and the counts at least 0 (the caller checks).
@@ -63,8 +63,9 @@ class CGrid {
 
   int32_t left_, top_, hcells_, vcells_, cell_width_, cell_height_;
   std::vector<int32_t> cells_;
-  // The search's queue; every cell it ever held is exactly a cell the search marked, so the
-  // marks are cleared from it afterwards. Kept between searches so that they do not allocate.
+  // The search's queue of (index, row) pairs; every cell it ever held is exactly a cell the
+  // search marked, so the marks are cleared from it afterwards. Kept between searches so that
+  // they do not allocate.
   std::vector<int32_t> queue_;
 };
 

@@ -139,7 +139,7 @@ bool LinearPath(CGameCore& game, CInstance& self, CPath& path, int32_t obj, bool
 
 bool PotentialPath(CGameCore& game, CInstance& self, CPath& path, int32_t obj, bool checkall,
                    double xg, double yg, double step, double factor) {
-  if (factor < 1 || !(step > 0)) return false;
+  if (!(factor >= 1) || !(step > 0)) return false;
   const double limit =
       factor * std::sqrt((self.x - xg) * (self.x - xg) + (self.y - yg) * (self.y - yg));
   const double x0 = self.x, y0 = self.y, d0 = self.direction;
