@@ -34,6 +34,7 @@ bool ReadBackground(const CProjectEntry& entry, CBackground& back, std::string& 
 
 bool ReadBackgroundFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kBackground)) {
+    if (SkipEmptySlot(project, ProjectKind::kBackground, entry)) continue;
     auto back = std::make_unique<CBackground>();
     if (!ReadBackground(entry, *back, error)) return false;
     project.resources->backgrounds.Append(std::move(back), entry.name);

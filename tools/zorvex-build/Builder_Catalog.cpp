@@ -154,6 +154,10 @@ bool ApplyListedOrder(CProject& project, ProjectKind kind, std::string& error) {
   for (size_t i = 0; i < listed.size(); ++i) {
     const std::string field =
         std::string("resource_order.") + KindInfo(kind).folder + "[" + std::to_string(i) + "]";
+    if (listed[i].empty()) {  // null: an empty slot
+      ordered.push_back(CProjectEntry{});
+      continue;
+    }
     size_t k = 0;
     while (k < list.size() && list[k].name != listed[i])
       ++k;
@@ -176,6 +180,41 @@ bool ApplyListedOrder(CProject& project, ProjectKind kind, std::string& error) {
 }
 
 }  // namespace
+
+bool SkipEmptySlot(CProject& project, ProjectKind kind, const CProjectEntry& entry) {
+  if (!entry.name.empty()) return false;
+  CResources& r = *project.resources;
+  switch (kind) {
+    case ProjectKind::kSound:
+      r.sounds.Append(nullptr, {});
+      break;
+    case ProjectKind::kSprite:
+      r.sprites.Append(nullptr, {});
+      break;
+    case ProjectKind::kBackground:
+      r.backgrounds.Append(nullptr, {});
+      break;
+    case ProjectKind::kPath:
+      r.paths.Append(nullptr, {});
+      break;
+    case ProjectKind::kScript:
+      r.scripts.Append(nullptr, {});
+      break;
+    case ProjectKind::kFont:
+      r.fonts.Append(nullptr, {});
+      break;
+    case ProjectKind::kTimeLine:
+      r.time_lines.Append(nullptr, {});
+      break;
+    case ProjectKind::kObject:
+      r.objects.Append(nullptr, {});
+      break;
+    case ProjectKind::kRoom:
+      r.rooms.Append(nullptr, {});
+      break;
+  }
+  return true;
+}
 
 bool IsResourceName(std::string_view name) {
   if (name.empty()) return false;
@@ -231,7 +270,7 @@ bool ListProjectFolders(CProject& project, std::string& error) {
     const auto& list = project.catalog[static_cast<size_t>(shape.kind)];
     auto& map = project.index[static_cast<size_t>(shape.kind)];
     for (size_t i = 0; i < list.size(); ++i)
-      map.emplace(list[i].name, static_cast<int32_t>(i));
+      if (!list[i].name.empty()) map.emplace(list[i].name, static_cast<int32_t>(i));
   }
   project.room_names.clear();
   for (const CProjectEntry& e : project.Entries(ProjectKind::kRoom))

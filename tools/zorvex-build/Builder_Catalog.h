@@ -20,6 +20,10 @@ inline constexpr const char* kCodeExtension = ".zvs";
 // name (byte order).
 bool ListProjectFolders(CProject& project, std::string& error);
 
+// An empty slot of game.json's "resource_order" (null there): its table gets an empty slot and
+// the reader goes on with the next entry.
+bool SkipEmptySlot(CProject& project, ProjectKind kind, const CProjectEntry& entry);
+
 // A name game code can use: a letter or _, then letters, digits and _.
 bool IsResourceName(std::string_view name);
 

@@ -35,6 +35,14 @@ std::string Describe(const CCodeOrigin& o, const CCodeError& e) {
   return o.file + ": field \"" + o.field + "\" (" + where + "): " + e.text;
 }
 
+// Whether the runner has its action library: until it has, the library actions of a project
+// name functions it cannot have, and those are told as warnings instead of refused.
+bool HasActionLibrary(const CFunctionTable& table) {
+  for (int32_t id = 0; id < table.Count(); ++id)
+    if (table.Entry(id)->name.rfind("action_", 0) == 0) return true;
+  return false;
+}
+
 // Compiles one piece; a constant is also evaluated and defined, as the runner does before any
 // other code is compiled. An empty string when it is sound.
 std::string CheckOne(CGame& game, const CCodeOrigin& o) {
@@ -57,8 +65,8 @@ std::string CheckOne(CGame& game, const CCodeOrigin& o) {
 
 }  // namespace
 
-bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file,
-                      std::string& error) {
+bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file, std::string& error,
+                      std::vector<std::string>* warnings) {
   CGame game;
   auto dialogs = std::make_unique<CScriptedDialogService>();
   CScriptedDialogService* shown = dialogs.get();
@@ -79,9 +87,15 @@ bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file,
     return false;
   }
   std::vector<std::string> faults;
+  const bool action_library = HasActionLibrary(game.functions);
   for (const CCodeOrigin& o : project.code) {
     std::string fault = CheckOne(game, o);
-    if (!fault.empty()) faults.push_back(std::move(fault));
+    if (fault.empty()) continue;
+    if (!action_library && o.use == CodeUse::kFunction && o.text.rfind("action_", 0) == 0) {
+      if (warnings) warnings->push_back(fault + " (this runner has no action library yet)");
+      continue;
+    }
+    faults.push_back(std::move(fault));
   }
   if (faults.empty()) return true;
   error.clear();
@@ -93,10 +107,10 @@ bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file,
 }
 
 bool WriteCheckedGameFile(const CProject& project, const std::filesystem::path& path, bool check,
-                          std::string& error) {
+                          std::string& error, std::vector<std::string>* warnings) {
   std::vector<uint8_t> bytes;
   if (!BuildGameFile(project, bytes, error)) return false;
-  if (check && !CheckProjectCode(project, bytes, error)) return false;
+  if (check && !CheckProjectCode(project, bytes, error, warnings)) return false;
   // A failed build never leaves half a game where the last good one was.
   if (!WriteFileAtomically(path.string(), bytes)) {
     error = path.string() + ": cannot be written";

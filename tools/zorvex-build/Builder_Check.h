@@ -21,12 +21,14 @@ constexpr size_t kMaxListedCodeErrors = 20;
 // naming the project file, the field and the line and position in the code:
 //   objects/obj_player.json: field "events.create" (player_create.zvs line 3, position 7):
 //   Unexpected symbol.
-bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file,
-                      std::string& error);
+// Until the runner has an action library (no action_ function registered), a library action
+// calling an action_ function that is missing is a warning, added to `warnings` when given.
+bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file, std::string& error,
+                      std::vector<std::string>* warnings = nullptr);
 
 // Builds, checks (unless `check` is false) and writes the game file atomically; nothing is
 // written when any step fails.
 bool WriteCheckedGameFile(const CProject& project, const std::filesystem::path& path, bool check,
-                          std::string& error);
+                          std::string& error, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace zorvex

@@ -341,6 +341,52 @@ bool ReadOneAction(const CActionSource& source, const Json& v, const std::string
 
 }  // namespace
 
+namespace {
+
+// The first name of a value, or "" when it has none.
+template <size_t N, size_t M>
+std::string NameOf(int32_t value, const NamedValue (&names)[N], const NamedRange (&ranges)[M]) {
+  for (const NamedValue& n : names)
+    if (n.value == value) return n.name;
+  for (const NamedRange& r : ranges)
+    if (value >= r.base && value <= r.base + r.last - r.first)
+      return r.prefix + std::to_string(value - r.base + r.first);
+  return {};
+}
+
+}  // namespace
+
+std::string EventKeyText(int32_t type, int32_t number, const std::string& other_object) {
+  for (const FixedEvent& e : kFixedEvents)
+    if (e.type == type && e.number == number) return e.key;
+  if (number < 0 || number > kMaxEventNumber) return {};
+  const std::string n = std::to_string(number);
+  switch (type) {
+    case 2:
+      return number <= 11 ? "alarm:" + n : "";
+    case 4:
+      return other_object.empty() ? "" : "collision:" + other_object;
+    case 5:
+    case 9:
+    case 10: {
+      const std::string head = type == 5 ? "keyboard:" : type == 9 ? "keypress:" : "keyrelease:";
+      if ((number >= 'A' && number <= 'Z') || (number >= '0' && number <= '9'))
+        return head + static_cast<char>(number);
+      const std::string name = NameOf(number, kKeyNames, kKeyRanges);
+      return head + (name.empty() ? (number < 10 ? "0" + n : n) : name);
+    }
+    case 6: {
+      const std::string name = NameOf(number, kMouseNames, kMouseRanges);
+      return "mouse:" + (name.empty() ? n : name);
+    }
+    case 7: {
+      const std::string name = NameOf(number, kOtherNames, kOtherRanges);
+      return "other:" + (name.empty() ? n : name);
+    }
+  }
+  return {};
+}
+
 bool ParseKeyName(const std::string& name, int32_t& code) {
   if (name.size() == 1) {
     const char c = name[0];

@@ -31,6 +31,11 @@ bool ParseEventKey(const CProject& project, const std::string& key, int32_t& typ
 bool ReadEventActions(const CActionSource& source, const Json& value, const std::string& field,
                       CEvent& event, std::string& error);
 
+// The key ParseEventKey reads back as this event ("keyboard:vk_left", "mouse:left_press",
+// "collision:" + other_object); empty when there is none (a collision without a name, a draw
+// event of another number, ...).
+std::string EventKeyText(int32_t type, int32_t number, const std::string& other_object);
+
 // A key code by name ("vk_left", "A", "7", "37").
 bool ParseKeyName(const std::string& name, int32_t& code);
 

@@ -38,6 +38,7 @@ bool ReadFont(CProject& project, const CProjectEntry& entry, CFont& font, std::s
 
 bool ReadFontFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kFont)) {
+    if (SkipEmptySlot(project, ProjectKind::kFont, entry)) continue;
     auto font = std::make_unique<CFont>();
     if (!ReadFont(project, entry, *font, error)) return false;
     project.resources->fonts.Append(std::move(font), entry.name);

@@ -1,6 +1,6 @@
 // included/: the files a game carries, with their options in included.json beside game.json:
 // {"FILE": {"export": "working", "folder": "...", "overwrite": false, "free_after_export": true,
-// "remove_at_end": true}}. Files are stored sorted by name.
+// "remove_at_end": true, "source": "..."}}. Files are stored sorted by name.
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Readers.h"
 #include "zorvex-build/Builder_Text.h"
@@ -28,9 +28,11 @@ bool ReadOptions(const Json& options, const std::string& file, CDataFile& d, std
     return false;
   }
   CJsonFields f(v, kOptionsFile, file, error);
-  if (!f.OnlyKnown({"export", "folder", "overwrite", "free_after_export", "remove_at_end"}) ||
-      !f.Named("export", kExportModes, d.export_mode) || !f.Text("folder", d.export_folder) ||
-      !f.Bool("overwrite", d.overwrite) || !f.Bool("free_after_export", d.free_after_export) ||
+  if (!f.OnlyKnown(
+          {"export", "folder", "overwrite", "free_after_export", "remove_at_end", "source"}) ||
+      !f.Text("source", d.source_path) || !f.Named("export", kExportModes, d.export_mode) ||
+      !f.Text("folder", d.export_folder) || !f.Bool("overwrite", d.overwrite) ||
+      !f.Bool("free_after_export", d.free_after_export) ||
       !f.Bool("remove_at_end", d.remove_at_end))
     return false;
   if (d.export_mode == CDataFile::kFolder && d.export_folder.empty())

@@ -72,6 +72,7 @@ bool CheckParents(const CProject& project, std::string& error) {
 bool ReadObjectFolder(CProject& project, std::string& error) {
   const auto& entries = project.Entries(ProjectKind::kObject);
   for (size_t i = 0; i < entries.size(); ++i) {
+    if (SkipEmptySlot(project, ProjectKind::kObject, entries[i])) continue;
     auto object = std::make_unique<CObject>();
     if (!ReadObject(project, entries[i], static_cast<int32_t>(i), *object, error)) return false;
     project.resources->objects.Append(std::move(object), entries[i].name);

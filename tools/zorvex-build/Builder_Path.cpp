@@ -52,6 +52,7 @@ bool ReadPath(const CProjectEntry& entry, CPath& path, std::string& error) {
 
 bool ReadPathFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kPath)) {
+    if (SkipEmptySlot(project, ProjectKind::kPath, entry)) continue;
     auto path = std::make_unique<CPath>();
     if (!ReadPath(entry, *path, error)) return false;
     project.resources->paths.Append(std::move(path), entry.name);

@@ -198,9 +198,15 @@ bool ReadResourceOrder(CJsonFields& f, CProject& p) {
     if (!it.value().is_array()) return f.Fail(field, "expected a list of names");
     auto& names = p.listed_order[static_cast<size_t>(kind->kind)];
     for (size_t i = 0; i < it.value().size(); ++i) {
-      if (!it.value()[i].is_string())
-        return f.Fail(field + "[" + std::to_string(i) + "]", "expected a name");
-      names.push_back(it.value()[i].get<std::string>());
+      const Json& n = it.value()[i];
+      // null keeps a number free: an empty slot, as games hold after deleting a resource.
+      if (n.is_null()) {
+        names.emplace_back();
+        continue;
+      }
+      if (!n.is_string() || n.get<std::string>().empty())
+        return f.Fail(field + "[" + std::to_string(i) + "]", "expected a name or null");
+      names.push_back(n.get<std::string>());
     }
   }
   return true;
@@ -349,7 +355,7 @@ bool ResolveRoomOrder(CProject& p, std::string& error) {
   }
   if (p.room_order_refs.empty()) {
     for (size_t k = 0; k < p.room_names.size(); ++k)
-      p.room_order.push_back(static_cast<int32_t>(k));
+      if (!p.room_names[k].empty()) p.room_order.push_back(static_cast<int32_t>(k));
     return true;
   }
   for (size_t i = 0; i < p.room_order_refs.size(); ++i) {

@@ -107,11 +107,6 @@ std::string GameDifference(const CGame& game, const CProject& p) {
   if (game.resources.room_order.order != p.room_order) return "the room order";
   if (game.resources.library_init.code != p.resources->library_init.code)
     return "the library initialisation code";
-  for (SectionId s : {SectionId::kIncludedFiles, SectionId::kExtensionPackages}) {
-    if (!same([&](CStream& o) { game.resources.WriteSection(s, o); },
-              [&](CStream& o) { p.resources->WriteSection(s, o); }))
-      return s == SectionId::kIncludedFiles ? "the included files" : "the extension packages";
-  }
   return {};
 }
 
@@ -133,6 +128,7 @@ bool ReadKeptRecords(CProject& project, std::string& error) {
   for (const ProjectKindInfo& k : kProjectKinds) {
     const auto& entries = project.Entries(k.kind);
     for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name.empty()) continue;
       const fs::path path = RecordPath(project.folder, k.kind, entries[i].name);
       std::error_code ec;
       if (!fs::exists(path, ec)) continue;
@@ -189,6 +185,31 @@ bool KeepDifferingRecords(const CGame& game,
       return false;
     }
     bool differs = false;
+    // Included files and extension packages whose text does not give them back are kept as
+    // their whole sections instead.
+    const std::pair<SectionId, const char*> sections[] = {
+        {SectionId::kIncludedFiles, kIncludedRecordFile},
+        {SectionId::kExtensionPackages, kExtensionsRecordFile}};
+    for (const auto& [id, file] : sections) {
+      CStream want, got;
+      game.resources.WriteSection(id, want);
+      p.resources->WriteSection(id, got);
+      if (want.Bytes() == got.Bytes()) continue;
+      if (pass == 1) {
+        error = std::string("the unpacked project does not give back ") +
+                (id == SectionId::kIncludedFiles ? "the included files" : "the extension packages");
+        return false;
+      }
+      differs = true;
+      std::error_code ec;
+      if (id == SectionId::kIncludedFiles) {
+        fs::remove_all(folder / "included", ec);
+        fs::remove(folder / "included.json", ec);
+      } else {
+        fs::remove_all(folder / "extensions", ec);
+      }
+      if (!WriteFile(folder / file, want.Bytes(), error)) return false;
+    }
     for (const ProjectKindInfo& k : kProjectKinds) {
       const auto& list = names[static_cast<size_t>(k.kind)];
       for (size_t i = 0; i < list.size(); ++i) {

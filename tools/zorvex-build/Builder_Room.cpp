@@ -139,6 +139,7 @@ struct RoomReader {
 bool ReadRoomFolder(CProject& project, std::string& error) {
   int32_t next_instance = kFirstInstanceId, next_tile = kFirstTileId;
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kRoom)) {
+    if (SkipEmptySlot(project, ProjectKind::kRoom, entry)) continue;
     auto room = std::make_unique<CRoom>();
     RoomReader reader{project, entry, error, next_instance, next_tile};
     if (!reader.Read(*room)) return false;

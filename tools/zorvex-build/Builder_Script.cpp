@@ -7,6 +7,7 @@ namespace zorvex {
 
 bool ReadScriptFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kScript)) {
+    if (SkipEmptySlot(project, ProjectKind::kScript, entry)) continue;
     auto script = std::make_unique<CScript>();
     std::string text;
     if (!ReadGameTextFile(entry.path, entry.display, text, error)) return false;

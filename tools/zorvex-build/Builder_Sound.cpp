@@ -77,6 +77,7 @@ bool ReadSound(const CProjectEntry& entry, CSound& sound, std::string& error) {
 
 bool ReadSoundFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kSound)) {
+    if (SkipEmptySlot(project, ProjectKind::kSound, entry)) continue;
     auto sound = std::make_unique<CSound>();
     if (!ReadSound(entry, *sound, error)) return false;
     project.resources->sounds.Append(std::move(sound), entry.name);

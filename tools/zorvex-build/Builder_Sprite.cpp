@@ -148,6 +148,7 @@ bool ReadSprite(const CProjectEntry& entry, CSprite& sprite, std::string& error)
 
 bool ReadSpriteFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kSprite)) {
+    if (SkipEmptySlot(project, ProjectKind::kSprite, entry)) continue;
     auto sprite = std::make_unique<CSprite>();
     if (!ReadSprite(entry, *sprite, error)) return false;
     project.resources->sprites.Append(std::move(sprite), entry.name);

@@ -48,6 +48,7 @@ bool ReadTimeLine(CProject& project, const CProjectEntry& entry, CTimeLine& line
 
 bool ReadTimeLineFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kTimeLine)) {
+    if (SkipEmptySlot(project, ProjectKind::kTimeLine, entry)) continue;
     auto line = std::make_unique<CTimeLine>();
     if (!ReadTimeLine(project, entry, *line, error)) return false;
     project.resources->time_lines.Append(std::move(line), entry.name);

@@ -13,6 +13,7 @@
 #include "runner/Runner_Information.h"
 #include "runner/Support_Stream.h"
 #include "zorvex-build/Builder_Catalog.h"
+#include "zorvex-build/Builder_Events.h"
 #include "zorvex-build/Builder_Project.h"
 #include "zorvex-build/Builder_Record.h"
 
@@ -161,6 +162,7 @@ struct CUnpacker {
   bool Objects();
   bool Rooms();
   bool Included();
+  bool Extensions();
 };
 
 bool IsPlainCodeAction(const CAction& a) {
@@ -285,7 +287,7 @@ bool CUnpacker::GameJson() {
   for (const ProjectKindInfo& k : kProjectKinds) {
     Json list = Json::array();
     for (const std::string& n : names[static_cast<size_t>(k.kind)])
-      if (!n.empty()) list.push_back(n);
+      list.push_back(n.empty() ? Json() : Json(n));
     if (!list.empty()) resource_order[k.folder] = list;
   }
   j["resource_order"] = resource_order;
@@ -430,37 +432,6 @@ bool CUnpacker::TimeLines() {
   return true;
 }
 
-// The key of an event as the builder reads it; empty when there is none.
-std::string EventKey(const CUnpacker& u, int32_t type, int32_t number) {
-  switch (type) {
-    case 0:
-      return number == 0 ? "create" : "";
-    case 1:
-      return number == 0 ? "destroy" : "";
-    case 2:
-      return number <= 11 ? "alarm:" + std::to_string(number) : "";
-    case 3:
-      return number == 0 ? "step" : number == 1 ? "step_begin" : number == 2 ? "step_end" : "";
-    case 4: {
-      const Json n = u.NameOr(ProjectKind::kObject, number);
-      return n.is_null() ? "" : "collision:" + n.get<std::string>();
-    }
-    case 5:
-    case 9:
-    case 10: {
-      const char* head = type == 5 ? "keyboard:" : type == 9 ? "keypress:" : "keyrelease:";
-      return head + std::string(number < 10 ? "0" : "") + std::to_string(number);
-    }
-    case 6:
-      return "mouse:" + std::to_string(number);
-    case 7:
-      return "other:" + std::to_string(number);
-    case 8:
-      return number == 0 ? "draw" : "";
-  }
-  return "";
-}
-
 bool CUnpacker::Objects() {
   auto& table = game.resources.objects;
   for (int32_t i = 0; i < table.Count(); ++i) {
@@ -478,7 +449,9 @@ bool CUnpacker::Objects() {
     Json events = Json::object();
     for (int32_t t = 0; t < kEventTypeCount; ++t) {
       for (const CEventEntry& e : o->Events(t)) {
-        const std::string key = EventKey(*this, t, e.number);
+        const Json other = t == 4 ? NameOr(ProjectKind::kObject, e.number) : Json();
+        const std::string key =
+            EventKeyText(t, e.number, other.is_null() ? std::string() : other.get<std::string>());
         if (key.empty()) continue;  // kept by the record
         std::string stem = name + "_" + key;
         for (char& c : stem)
@@ -583,6 +556,96 @@ bool CUnpacker::Rooms() {
   return true;
 }
 
+bool CUnpacker::Included() {
+  const auto& files = game.resources.included_files.files;
+  // The text form holds files stored in the game, under names a folder can hold, in the order
+  // the builder sorts them; any other list is kept as its section.
+  std::string last;
+  std::set<std::string> seen;
+  for (const CDataFile& d : files) {
+    const std::string name = ToUtf8(d.file_name);
+    if (!d.stored || !d.data_present || name.empty() || name[0] == '.' ||
+        name.find_first_of("/\\") != std::string::npos || name == "included.json" ||
+        (!last.empty() && name <= last) || d.included_size != static_cast<int32_t>(d.data.size()))
+      return KeepSection(game.resources, SectionId::kIncludedFiles, root / kIncludedRecordFile,
+                         error);
+    last = name;
+  }
+  Json options = Json::object();
+  for (const CDataFile& d : files) {
+    const std::string name = ToUtf8(d.file_name);
+    const std::string_view data(reinterpret_cast<const char*>(d.data.data()), d.data.size());
+    if (!WriteBytes(root / "included" / name, data, error)) return false;
+    Json o = {{"export", d.export_mode},
+              {"overwrite", d.overwrite},
+              {"free_after_export", d.free_after_export},
+              {"remove_at_end", d.remove_at_end},
+              {"source", ToUtf8(d.source_path)}};
+    if (d.export_mode == CDataFile::kFolder) o["folder"] = ToUtf8(d.export_folder);
+    options[name] = o;
+  }
+  return files.empty() || WriteJson(root / "included.json", options, error);
+}
+
+// A package folder per package; what the text cannot say (another order, seed or call kind)
+// makes the comparison keep the whole section instead.
+bool CUnpacker::Extensions() {
+  auto keep = [this] {
+    std::error_code ec;
+    fs::remove_all(root / "extensions", ec);
+    return KeepSection(game.resources, SectionId::kExtensionPackages, root / kExtensionsRecordFile,
+                       error);
+  };
+  for (const CExtensionPackage& pkg : game.resources.extensions.packages) {
+    const std::string name = ToUtf8(pkg.name);
+    if (!IsResourceName(name)) return keep();
+    const fs::path dir = root / "extensions" / name;
+    Json files = Json::array();
+    for (const CExtensionFile& file : pkg.files) {
+      Json f = {{"file", ToUtf8(file.file_name)},
+                {"kind", file.kind},
+                {"init", ToUtf8(file.init_function)},
+                {"final", ToUtf8(file.final_function)}};
+      if (file.HasContent()) {
+        const std::string fname = ToUtf8(file.file_name);
+        if (fname.empty() || fname == "package.json" || fname[0] == '.' ||
+            fname.find_first_of("/\\") != std::string::npos)
+          return keep();
+        const std::string bytes(file.content.begin(), file.content.end());
+        if (!WriteBytes(dir / fname, file.kind == CExtensionFile::kScript ? ToUtf8(bytes) : bytes,
+                        error))
+          return false;
+      }
+      Json functions = Json::array();
+      for (const CExtensionFunction& fn : file.functions) {
+        Json args = Json::array();
+        for (int32_t k = 0; k < fn.argument_count; ++k)
+          args.push_back(fn.argument_kinds[static_cast<size_t>(k)] == CExtensionFunction::kString
+                             ? "string"
+                             : "real");
+        Json j = {{"name", ToUtf8(fn.name)},
+                  {"external", ToUtf8(fn.external_name)},
+                  {"id", fn.id},
+                  {"args", fn.argument_count < 0 ? Json(-1) : args},
+                  {"result", fn.result_kind == CExtensionFunction::kString ? 1 : 2}};
+        // Left out, the call kind stays 0; 11 and 12 have names.
+        if (fn.call_kind != 0) j["call"] = fn.call_kind;
+        functions.push_back(j);
+      }
+      f["functions"] = functions;
+      Json constants = Json::object();
+      for (const CExtensionConstant& c : file.constants)
+        constants[ToUtf8(c.name)] = ToUtf8(c.value);
+      f["constants"] = constants;
+      files.push_back(f);
+    }
+    if (!WriteJson(dir / "package.json", {{"folder", ToUtf8(pkg.folder_name)}, {"files", files}},
+                   error))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadGameAsStored(const fs::path& file, CGame& game, std::string& error) {
@@ -647,14 +710,6 @@ bool UnpackGame(const fs::path& game_file, const fs::path& folder, bool force, s
   u.MapNames(map, ProjectKind::kTimeLine, res.time_lines);
   u.MapNames(map, ProjectKind::kObject, res.objects);
   u.MapNames(map, ProjectKind::kRoom, res.rooms);
-  for (const auto& list : u.names)
-    for (const std::string& n : list)
-      if (n.empty()) {
-        error = game_file.string() +
-                ": the game has deleted resources (empty slots), which a project folder cannot "
-                "hold yet";
-        return false;
-      }
   if (res.rooms.Count() == 0) {
     error = game_file.string() + ": the game has no room, which a project folder needs";
     return false;
@@ -662,10 +717,7 @@ bool UnpackGame(const fs::path& game_file, const fs::path& folder, bool force, s
   if (!u.GameJson() || !u.Sprites() || !u.Backgrounds() || !u.Sounds() || !u.Paths() ||
       !u.Scripts() || !u.Fonts() || !u.TimeLines() || !u.Objects() || !u.Rooms())
     return false;
-  // Included files and extension packages are kept as their stored sections.
-  if (!KeepSection(res, SectionId::kIncludedFiles, staging / kIncludedRecordFile, error) ||
-      !KeepSection(res, SectionId::kExtensionPackages, staging / kExtensionsRecordFile, error))
-    return false;
+  if (!u.Included() || !u.Extensions()) return false;
   if (!KeepDifferingRecords(game, u.names, staging, error)) return false;
 
   if (exists) fs::remove_all(folder, ec);

@@ -72,22 +72,28 @@ class CWatch {
   int fd_;
 };
 
-void Build(const fs::path& project, const fs::path& game, bool check,
-           const std::function<void(const std::string&, double)>& report) {
+void Build(const fs::path& project, const fs::path& game, bool check, const WatchReport& report) {
   const auto start = std::chrono::steady_clock::now();
   CProject p;
   std::string error;
-  const bool ok = ReadProject(project, p, error) && WriteCheckedGameFile(p, game, check, error);
+  std::vector<std::string> warnings;
+  const bool ok =
+      ReadProject(project, p, error) && WriteCheckedGameFile(p, game, check, error, &warnings);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  report(ok ? std::string() : error, seconds);
+  std::string messages;
+  for (const std::string& w : warnings)
+    messages += "warning: " + w + "\n";
+  if (!ok) messages += error;
+  if (!messages.empty() && messages.back() == '\n') messages.pop_back();
+  report(ok, messages, seconds);
 }
 
 }  // namespace
 
 bool WatchProject(const fs::path& project, const fs::path& game, bool check,
-                  const std::function<void(const std::string&, double)>& report,
-                  const std::function<bool()>& keep_going, std::string& error) {
+                  const WatchReport& report, const std::function<bool()>& keep_going,
+                  std::string& error) {
   CWatch watch;
   if (!watch.ok() || !watch.AddTree(project)) {
     error = project.string() + ": cannot be watched";

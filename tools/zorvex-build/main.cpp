@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zorvex-build/Builder_Check.h"
 #include "zorvex-build/Builder_Project.h"
@@ -66,11 +67,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (watch) {
-    auto report = [&output](const std::string& failure, double seconds) {
-      if (failure.empty())
-        std::printf("zorvex-build: built %s in %.3f s\n", output.c_str(), seconds);
-      else
-        PrintError(failure);
+    auto report = [&output](bool built, const std::string& messages, double seconds) {
+      if (!messages.empty()) PrintError(messages);
+      if (built) std::printf("zorvex-build: built %s in %.3f s\n", output.c_str(), seconds);
       std::fflush(stdout);
     };
     if (!zorvex::WatchProject(
@@ -81,8 +80,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   zorvex::CProject project;
-  if (!zorvex::ReadProject(input, project, error) ||
-      !zorvex::WriteCheckedGameFile(project, output, check, error)) {
+  std::vector<std::string> warnings;
+  const bool ok = zorvex::ReadProject(input, project, error) &&
+                  zorvex::WriteCheckedGameFile(project, output, check, error, &warnings);
+  for (const std::string& w : warnings)
+    PrintError("warning: " + w);
+  if (!ok) {
     PrintError(error);
     return 1;
   }

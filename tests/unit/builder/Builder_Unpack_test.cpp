@@ -93,6 +93,7 @@ TEST(BuilderUnpack, NamesAndPartsWithoutTextAreKept) {
   CTestProject t("unpack_kept");
   t.WriteSolidPng("sprites/spr_a/0.png", 4, 4, 0xFF102030);
   t.Write("scripts/scr_two_lines.zvs", "a = 1;\r\nreturn a;");
+  t.Write("scripts/scr_gone.zvs", "");
   t.Write("objects/obj_a.json", R"({"sprite": "spr_a", "events": {
       "create": ["x = 1;", {"library": 1, "action": 101, "function": "action_move",
                             "args": ["000100000", "4"], "arg_kinds": [1, 0]}],
@@ -104,7 +105,8 @@ TEST(BuilderUnpack, NamesAndPartsWithoutTextAreKept) {
   ASSERT_TRUE(t.Read(p, error)) << error;
   // Names a folder cannot hold, and an event the text form has no key for.
   p.resources->sprites.SetName(0, "spr a");
-  p.resources->scripts.SetName(0, "1st");
+  p.resources->scripts.SetName(1, "1st");
+  p.resources->scripts.Delete(0);  // an empty slot keeps its number
   p.resources->objects.SetName(0, "");
   p.resources->rooms.SetName(0, "spr_a");
   CEvent* odd = nullptr;
@@ -120,6 +122,7 @@ TEST(BuilderUnpack, NamesAndPartsWithoutTextAreKept) {
   EXPECT_EQ(game["stored_names"].dump(),
             R"({"sprites":{"spr_a":"spr a"},"scripts":{"_1st":"1st"},"objects":{"object":""},)"
             R"("rooms":{"spr_a_2":"spr_a"}})");
+  EXPECT_EQ(game["resource_order"]["scripts"].dump(), R"([null,"_1st"])");
   EXPECT_TRUE(fs::exists(out / "objects/object.record"));
   EXPECT_TRUE(fs::exists(out / "scripts/_1st.zvs"));
   EXPECT_FALSE(fs::exists(out / "sprites/spr_a.record"));
