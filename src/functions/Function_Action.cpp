@@ -435,6 +435,10 @@ constexpr CActionFunction kActionFunctions[] = {
     {"action_sprite_set", A_action_sprite_set, 3},
     {"action_sprite_transform", A_action_sprite_transform, 4},
     {"action_sprite_color", A_action_sprite_color, 2},
+    // Sound
+    {"action_sound", A_action_sound, 2},
+    {"action_end_sound", A_action_end_sound, 1},
+    {"action_if_sound", A_action_if_sound, 1},
     // Rooms
     {"action_previous_room", A_action_previous_room, 1},
     {"action_next_room", A_action_next_room, 1},
@@ -447,17 +451,27 @@ constexpr CActionFunction kActionFunctions[] = {
     {"action_sleep", A_action_sleep, 2},
     {"action_set_timeline", A_action_set_timeline, 2},
     {"action_set_timeline_position", A_action_set_timeline_position, 1},
+    // Information
+    {"action_message", A_action_message, 1},
+    {"action_show_info", A_action_show_info, 0},
+    {"action_show_video", A_action_show_video, 3},
+    {"action_webpage", A_action_webpage, 1},
     // The game
     {"action_end_game", A_action_end_game, 0},
     {"action_restart_game", A_action_restart_game, 0},
     {"action_save_game", A_action_save_game, 1},
     {"action_load_game", A_action_load_game, 1},
+    // Resources
+    {"action_replace_sprite", A_action_replace_sprite, 3},
+    {"action_replace_sound", A_action_replace_sound, 2},
+    {"action_replace_background", A_action_replace_background, 2},
     // Questions
     {"action_if_empty", A_action_if_empty, 3},
     {"action_if_collision", A_action_if_collision, 3},
     {"action_if_object", A_action_if_object, 3},
     {"action_if_number", A_action_if_number, 3},
     {"action_if_dice", A_action_if_dice, 1},
+    {"action_if_question", A_action_if_question, 1},
     {"action_if", A_action_if, 1},
     {"action_if_mouse", A_action_if_mouse, 1},
     {"action_if_aligned", A_action_if_aligned, 2},
@@ -465,6 +479,8 @@ constexpr CActionFunction kActionFunctions[] = {
     {"action_if_score", A_action_if_score, 2},
     {"action_if_life", A_action_if_life, 2},
     {"action_if_health", A_action_if_health, 2},
+    {"action_cd_present", A_action_cd_present, 0},
+    {"action_cd_playing", A_action_cd_playing, 0},
     // Code
     {"action_execute_script", A_action_execute_script, 6},
     {"action_inherited", A_action_inherited, 0},
@@ -477,6 +493,13 @@ constexpr CActionFunction kActionFunctions[] = {
     {"action_set_health", A_action_set_health, 1},
     {"action_draw_health", A_action_draw_health, 6},
     {"action_set_caption", A_action_set_caption, 6},
+    {"action_highscore_show", A_action_highscore_show, 5},
+    {"action_highscore_clear", A_action_highscore_clear, 0},
+    // CD audio
+    {"action_cd_play", A_action_cd_play, 2},
+    {"action_cd_stop", A_action_cd_stop, 0},
+    {"action_cd_pause", A_action_cd_pause, 0},
+    {"action_cd_resume", A_action_cd_resume, 0},
     // Drawing and other
     {"action_set_cursor", A_action_set_cursor, 2},
     {"action_color", A_action_color, 1},

@@ -63,4 +63,26 @@ void A_action_draw_line(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*
 void A_action_draw_arrow(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
 void A_action_draw_variable(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
 
+// Sounds, CD audio, messages and information, high scores and replaced resources
+// (Function_Action_Media.cpp).
+void A_action_sound(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_end_sound(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_if_sound(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_cd_play(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_cd_stop(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_cd_pause(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_cd_resume(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_cd_present(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_cd_playing(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_message(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_if_question(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_show_info(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_show_video(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_webpage(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_highscore_show(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_highscore_clear(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_replace_sprite(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_replace_sound(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_replace_background(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+
 }  // namespace zorvex

@@ -99,6 +99,9 @@ class CGameCore : public CCallHost {
   CMotionPlanning motion;
   // The dialogs' looks and settings (src/run/Run_Dialog.h).
   CInteraction interaction;
+  // The high-score table's lasting store; the runtime's wiring makes it the table's store
+  // (tests that build a game without loading one keep the run's memory).
+  CRegistryScoreStore registry_scores{registry};
 };
 
 // The host the language passes to built-in functions and variables is always the running game.

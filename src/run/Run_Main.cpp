@@ -234,6 +234,7 @@ void InstallRuntime(CGameCore& game) {
   // A fatal error ends the game through the request the loop handles after the step.
   errors.end_game = [&game]() { game.run.request = kRequestAbort; };
   game.language.uninitialised_as_zero = game.settings.uninitialised_as_zero;
+  game.interaction.score_store = &game.registry_scores;
   if (game.options.has_seed) game.random.FixStartSeed(static_cast<uint32_t>(game.options.seed));
   if (game.options.fast) game.graphics.clock.SetSource(&game.run.fast_clock);
   // freeze_unfocused: a headless run has no desktop to take the focus away.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Platform_Registry.h"
+
 namespace zorvex {
 
 class CGameCore;
@@ -41,6 +43,21 @@ class CMemoryScoreStore final : public IScoreStore {
 
  private:
   std::map<std::string, std::string> values_;
+};
+
+// The lasting store: string values in the per-user registry store, under the current user's root.
+class CRegistryScoreStore final : public IScoreStore {
+ public:
+  explicit CRegistryScoreStore(CRegistryStore& store) : store_(store) {}
+  bool Read(const std::string& key, const std::string& name, std::string& value) override {
+    return store_.ReadString(RegistryRoot::kCurrentUser, key, name, value);
+  }
+  bool Write(const std::string& key, const std::string& name, const std::string& value) override {
+    return store_.WriteString(RegistryRoot::kCurrentUser, key, name, value);
+  }
+
+ private:
+  CRegistryStore& store_;
 };
 
 inline constexpr int32_t kScorePlaces = 10;
