@@ -85,4 +85,22 @@ void A_action_replace_sprite(CCallHost&, CInstanceCore*, CInstanceCore*, int, RV
 void A_action_replace_sound(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
 void A_action_replace_background(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
 
+// Particle actions and effects (Function_Action_Particles.cpp).
+void A_action_partsyst_create(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_partsyst_destroy(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_partsyst_clear(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_parttype_create_old(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*,
+                                  RValue&);
+void A_action_parttype_create(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_parttype_color(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_parttype_life(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_parttype_speed(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_parttype_gravity(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_parttype_secondary(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_partemit_create(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_partemit_destroy(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_partemit_burst(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_partemit_stream(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+void A_action_effect(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&);
+
 }  // namespace zorvex

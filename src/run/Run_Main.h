@@ -129,6 +129,15 @@ class CRunState {
   std::string caption_lives = "Lives: ";
   std::string caption_health = "Health: ";
 
+  // The particle system and the 16 type and 16 emitter slots of the particle actions; -1 is
+  // none.
+  struct CActionParticles {
+    int32_t system = -1;
+    std::array<int32_t, 16> types{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int32_t, 16> emitters{-1, -1, -1, -1, -1, -1, -1, -1,
+                                     -1, -1, -1, -1, -1, -1, -1, -1};
+  } action_particles;
+
   // The relative choice of the action being executed (argument_relative).
   bool argument_relative = false;
   CEventLists events;
