@@ -12,6 +12,7 @@
 #include "functions/Function_Math.h"
 #include "functions/Function_Misc.h"
 #include "functions/Function_Misc_Event.h"
+#include "functions/Function_Particles.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "run/Event_Action.h"
@@ -25,12 +26,14 @@ using testing::RecordedCalls;
 TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   // The families in the order they were registered before there was a module list: math,
   // graphics, game (rooms and instances, then collisions), file, interaction, misc (then the
-  // event functions), data structures. Every id must be where it was.
+  // event functions), particles (the family before data structures), data structures. Every
+  // id must be where it was.
   CFunctionTable before;
   for (void (*family)(CFunctionTable&) :
        {RegisterMathFunctions, RegisterGraphicsFunctions, RegisterGameFunctions,
         RegisterCollisionFunctions, RegisterFileFunctions, RegisterInteractionFunctions,
-        RegisterMiscFunctions, RegisterEventFunctions, RegisterDataStructureFunctions})
+        RegisterMiscFunctions, RegisterEventFunctions, RegisterParticleFunctions,
+        RegisterDataStructureFunctions})
     family(before);
   CGame game;
   ASSERT_EQ(game.functions.Count(), before.Count());
@@ -54,6 +57,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (const auto& s : prep)
     steps.push_back({static_cast<int>(s.at), s.module->name});
   EXPECT_EQ(steps, (std::vector<Planned>{{0, "runtime"},
+                                         {0, "particles"},
                                          {1, "files"},
                                          {3, "language"},
                                          {4, "language"},
@@ -61,9 +65,9 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
                                          {6, "runtime"},
                                          {8, "graphics"},
                                          {9, "runtime"}}));
-  EXPECT_EQ(prep[4].step, &CompileTimeLines);
-  EXPECT_EQ(prep[5].step, &PrepareObjects);
-  EXPECT_EQ(prep[6].step, &PrepareGraphics);
+  EXPECT_EQ(prep[5].step, &CompileTimeLines);
+  EXPECT_EQ(prep[6].step, &PrepareObjects);
+  EXPECT_EQ(prep[7].step, &PrepareGraphics);
   std::vector<int32_t> progress;
   for (size_t i = 0; i < PreparationTable().size(); ++i) {
     EXPECT_EQ(static_cast<size_t>(PreparationTable()[i].slot), i);
