@@ -9,7 +9,6 @@
 
 #include "game/Game.h"
 #include "graphics/Graphics_Recording.h"
-#include "graphics/Test_Resources.h"
 #include "particles/Particle_Shape.h"
 
 namespace zorvex {
