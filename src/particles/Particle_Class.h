@@ -158,6 +158,7 @@ class CParticleItems {
 
 struct CParticleSystem {
   bool exists = true;
+  uint64_t serial = 0;  // tells a system from a later one with the same id
   std::vector<CParticle> particles;
   CParticleItems<CEmitter> emitters;
   CParticleItems<CAttractor> attractors;

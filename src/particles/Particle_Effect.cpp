@@ -63,13 +63,13 @@ void Alpha2(CParticleType& t, double a1, double a2) {
 int32_t System(CParticles& parts, bool above) {
   CEffects& e = parts.effects;
   int32_t& id = above ? e.above : e.below;
-  const CParticleSystem*& known = above ? e.above_system : e.below_system;
+  uint64_t& known = above ? e.above_serial : e.below_serial;
   CParticleSystem* s = parts.System(id);
-  if (!s || s != known) {
+  if (!s || s->serial != known) {
     id = parts.CreateSystem();
     s = parts.System(id);
     s->depth = above ? kEffectAboveDepth : kEffectBelowDepth;
-    known = s;
+    known = s->serial;
   }
   return id;
 }
@@ -267,7 +267,7 @@ void CreateEffect(CParticles& parts, CRandom& random, bool above, int64_t kind, 
 void ClearEffects(CParticles& parts) {
   for (int32_t id : {parts.effects.below, parts.effects.above}) {
     CParticleSystem* s = parts.System(id);
-    if (s && (s == parts.effects.below_system || s == parts.effects.above_system))
+    if (s && (s->serial == parts.effects.below_serial || s->serial == parts.effects.above_serial))
       s->particles.clear();
   }
 }

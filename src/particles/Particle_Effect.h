@@ -19,8 +19,7 @@ inline constexpr double kEffectAboveDepth = -100000;
 // What the effects keep: their two systems and their types, made on first use.
 struct CEffects {
   int32_t below = -1, above = -1;
-  const CParticleSystem* below_system = nullptr;  // to notice a destroyed and reused id
-  const CParticleSystem* above_system = nullptr;
+  uint64_t below_serial = 0, above_serial = 0;  // to notice a destroyed and reused id
   bool types_made = false;
   int32_t types[kEffectTypes] = {};
 };

@@ -30,6 +30,7 @@ int32_t CParticles::CreateSystem() {
     ++slot;
   if (slot == systems_.size()) systems_.emplace_back();
   systems_[slot] = std::make_unique<CParticleSystem>();
+  systems_[slot]->serial = ++serials_;
   return static_cast<int32_t>(slot);
 }
 

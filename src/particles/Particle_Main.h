@@ -42,7 +42,11 @@ class CParticles {
                : nullptr;
   }
   // Back to a fresh system: no particles, no items, defaults.
-  static void ClearSystem(CParticleSystem& s) { s = CParticleSystem(); }
+  static void ClearSystem(CParticleSystem& s) {
+    const uint64_t serial = s.serial;
+    s = CParticleSystem();
+    s.serial = serial;
+  }
 
   // Every system with automatic update, one step.
   void UpdateAll(CRandom& random);
@@ -63,6 +67,7 @@ class CParticles {
   std::vector<std::unique_ptr<CParticleSystem>> systems_;
   std::vector<uint32_t> atlas_pixels_;
   int32_t atlas_texture_ = -1;
+  uint64_t serials_ = 0;
 };
 
 }  // namespace zorvex

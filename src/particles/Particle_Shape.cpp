@@ -110,8 +110,9 @@ std::vector<uint8_t> ShapeGreyImage(int shape) {
     case 1:  // disk
       return Render([](double x, double y) { return std::hypot(x, y) <= 30 ? 1.0 : 0.0; });
     case 2:  // square
-      return Render(
-          [](double x, double y) { return std::fabs(x) <= 28 && std::fabs(y) <= 28 ? 1.0 : 0.0; });
+      return Render([](double x, double y) {
+        return std::fabs(x) <= 27.5 && std::fabs(y) <= 27.5 ? 1.0 : 0.0;
+      });
     case 3:  // line: a thin horizontal bar, soft at both ends
       return Render([](double x, double y) {
         return (1 - Smooth(1.5, 3.0, std::fabs(y))) * (1 - Smooth(24, 31, std::fabs(x)));
@@ -123,8 +124,8 @@ std::vector<uint8_t> ShapeGreyImage(int shape) {
           [](double x, double y) { return std::fabs(std::hypot(x, y) - 28.5) <= 1.5 ? 1.0 : 0.0; });
     case 6:  // ring: a broad soft band
       return Render([](double x, double y) {
-        const double d = (std::hypot(x, y) - 24) / 5;
-        return std::exp(-d * d);
+        const double r = std::hypot(x, y), d = (r - 24) / 5;
+        return std::exp(-d * d) * (1 - Smooth(28, 31.5, r));
       });
     case 7:  // sphere: lit from the top left, fading to the rim
       return Render([](double x, double y) {

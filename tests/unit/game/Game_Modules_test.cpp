@@ -75,6 +75,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (const auto& s : prep)
     steps.push_back({static_cast<int>(s.at), s.module->name});
   EXPECT_EQ(steps, (std::vector<Planned>{{0, "runtime"},
+                                         {0, "particles"},
                                          {1, "files"},
                                          {3, "language"},
                                          {4, "language"},
@@ -83,9 +84,9 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
                                          {7, "sound"},
                                          {8, "graphics"},
                                          {9, "runtime"}}));
-  EXPECT_EQ(prep[4].step, &CompileTimeLines);
-  EXPECT_EQ(prep[5].step, &PrepareObjects);
-  EXPECT_EQ(prep[6].step, &PrepareSounds);
+  EXPECT_EQ(prep[5].step, &CompileTimeLines);
+  EXPECT_EQ(prep[6].step, &PrepareObjects);
+  EXPECT_EQ(prep[7].step, &PrepareSounds);
   EXPECT_EQ(prep[7].step, &PrepareGraphics);
   std::vector<int32_t> progress;
   for (size_t i = 0; i < PreparationTable().size(); ++i) {
