@@ -4,6 +4,8 @@
 
 #include "functions/Function_Resource.h"
 #include "functions/Function_Resource_Common.h"
+#include "graphics/Graphics_Main.h"
+#include "graphics/Graphics_Surface.h"
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "resources/Graphics_Picture.h"
@@ -24,6 +26,26 @@ bool GrabScreen(CGameCore& game, const RValue* a, int first, CRawBitmap& out) {
   out.width = grabbed.width;
   out.height = grabbed.height;
   out.depth = 24;
+  out.pixels = std::move(grabbed.pixels);
+  return true;
+}
+
+// The rectangle of surface a[first] given by the four arguments after it, with the surface's
+// alpha; false after reporting a surface that does not exist, or when nothing is left of it.
+bool GrabSurface(CGameCore& game, const RValue* a, int first, CRawBitmap& out) {
+  const int32_t id = I(a, first);
+  if (!game.graphics.surfaces.Get(id)) {
+    game.errors.ReportInContext(kNoSurfaceMessage, false);
+    return false;
+  }
+  CRegionImage grabbed;
+  if (!SurfaceReadPixels(game.graphics, id, I(a, first + 1), I(a, first + 2), I(a, first + 3),
+                         I(a, first + 4), grabbed) ||
+      grabbed.width <= 0 || grabbed.height <= 0)
+    return false;
+  out.width = grabbed.width;
+  out.height = grabbed.height;
+  out.depth = 32;
   out.pixels = std::move(grabbed.pixels);
   return true;
 }
@@ -125,6 +147,22 @@ ZV_HANDLER(F_sprite_add_from_screen) {
   if (GrabScreen(game, args, 1, bitmap)) s->AddFrameFromBitmap(bitmap, false);
 }
 
+ZV_HANDLER(F_sprite_create_from_surface) {
+  const int32_t id = game.resources.sprites.NewEmpty();
+  result.SetReal(id);
+  CRawBitmap bitmap;
+  if (!GrabSurface(game, args, 0, bitmap)) return;
+  game.resources.sprites.Get(id)->SetFromBitmap(bitmap, Strict(args, 5), Strict(args, 6),
+                                                Strict(args, 7), Strict(args, 8), I(args, 9),
+                                                I(args, 10), true);
+}
+ZV_HANDLER(F_sprite_add_from_surface) {
+  CSprite* s = Arg0<CSprite>(game, args);
+  if (!s) return Report(game, "Trying to add to non-existing sprite.");
+  CRawBitmap bitmap;
+  if (GrabSurface(game, args, 1, bitmap)) s->AddFrameFromBitmap(bitmap, true);
+}
+
 ZV_HANDLER(F_sprite_add) {
   result.SetReal(game.resources.sprites.AddFromFile(args[0].str, I(args, 1), B(args, 2), B(args, 3),
                                                     Strict(args, 4), Strict(args, 5), I(args, 6),
@@ -213,6 +251,15 @@ ZV_HANDLER(F_background_create_from_screen) {
                                                     Strict(args, 6), false);
 }
 
+ZV_HANDLER(F_background_create_from_surface) {
+  const int32_t id = game.resources.backgrounds.NewEmpty();
+  result.SetReal(id);
+  CRawBitmap bitmap;
+  if (!GrabSurface(game, args, 0, bitmap)) return;
+  game.resources.backgrounds.Get(id)->SetFromBitmap(bitmap, Strict(args, 5), Strict(args, 6),
+                                                    Strict(args, 7), true);
+}
+
 // A picture we can hold: the same bound as for picture files, so that a script asking for a
 // colossal background gets an error instead of exhausting memory.
 bool SizeAllowed(CGameCore& game, int32_t w, int32_t h) {
@@ -282,9 +329,6 @@ ZV_HANDLER(F_background_save) {
   if (b->ImageBitmap(bitmap)) SaveBitmapFile(bitmap, args[1].str);
 }
 
-// The surface forms (sprite_create_from_surface, sprite_add_from_surface after
-// sprite_add_from_screen, background_create_from_surface after background_create_from_screen)
-// join when surfaces exist.
 constexpr CResourceFunction kImageFunctions[] = {
     {"sprite_name", F_resource_name<CSprite>, 1},
     {"sprite_exists", F_resource_exists<CSprite>, 1},
@@ -310,6 +354,8 @@ constexpr CResourceFunction kImageFunctions[] = {
     {"sprite_set_alpha_from_sprite", F_sprite_set_alpha_from_sprite, 2},
     {"sprite_create_from_screen", F_sprite_create_from_screen, 10},
     {"sprite_add_from_screen", F_sprite_add_from_screen, 5},
+    {"sprite_create_from_surface", F_sprite_create_from_surface, 11},
+    {"sprite_add_from_surface", F_sprite_add_from_surface, 6},
     {"sprite_add", F_sprite_add, 8},
     {"sprite_replace", F_sprite_replace, 9},
     {"sprite_add_alpha", F_sprite_add_alpha, 6},
@@ -329,6 +375,7 @@ constexpr CResourceFunction kImageFunctions[] = {
     {"background_get_preload", F_resource_get<CBackground, BackgroundPreload>, 1},
     {"background_set_alpha_from_background", F_background_set_alpha_from_background, 2},
     {"background_create_from_screen", F_background_create_from_screen, 7},
+    {"background_create_from_surface", F_background_create_from_surface, 8},
     {"background_create_color", F_background_create_color, 4},
     {"background_create_gradient", F_background_create_gradient, 6},
     {"background_add", F_background_add, 4},
