@@ -84,47 +84,51 @@ bool CGrid::FindPath(CPath& path, double xstart, double ystart, double xgoal, do
 }
 
 bool CGrid::Search(int32_t start, int32_t goal, bool allow_diagonal) {
-  // The queue holds (index, row) pairs, so that no cell needs a division to find its row.
-  queue_.clear();
-  queue_.reserve(2 * cells_.size());
+  // The queue holds (index, row) pairs, so that no cell needs a division to find its row. Every
+  // cell enters it at most once, so it is sized for the whole grid and written through a plain
+  // pointer; at the end it is cut to what the search used (shrinking keeps the memory).
+  queue_.resize(2 * cells_.size());
+  int32_t* const q = queue_.data();
   int32_t* const c = cells_.data();
   const int32_t vn = vcells_;
   const int32_t last_column = (hcells_ - 1) * vn;
+  size_t tail = 0;
   c[start] = 1;
-  queue_.push_back(start);
-  queue_.push_back(start % vn);
-  for (size_t head = 0; head < queue_.size(); head += 2) {
-    const int32_t i = queue_[head], v = queue_[head + 1];
-    if (i == goal) return true;
+  q[tail++] = start;
+  q[tail++] = start % vn;
+  bool found = false;
+  for (size_t head = 0; head < tail; head += 2) {
+    const int32_t i = q[head], v = q[head + 1];
+    if (i == goal) {
+      found = true;
+      break;
+    }
     const int32_t k = c[i] + 1;
     // Which neighbours are free and unreached, all decided before any of them is marked.
     const bool l = i >= vn && c[i - vn] == 0;
     const bool r = i < last_column && c[i + vn] == 0;
     const bool u = v > 0 && c[i - 1] == 0;
     const bool d = v < vn - 1 && c[i + 1] == 0;
-    bool ld = false, lu = false, rd = false, ru = false;
-    if (allow_diagonal) {
-      ld = l && d && c[i - vn + 1] == 0;
-      lu = l && u && c[i - vn - 1] == 0;
-      rd = r && d && c[i + vn + 1] == 0;
-      ru = r && u && c[i + vn - 1] == 0;
-    }
-    auto visit = [&](bool ok, int32_t j, int32_t row) {
-      if (!ok) return;
+    auto visit = [&](int32_t j, int32_t row) {
       c[j] = k;
-      queue_.push_back(j);
-      queue_.push_back(row);
+      q[tail++] = j;
+      q[tail++] = row;
     };
-    visit(l, i - vn, v);
-    visit(r, i + vn, v);
-    visit(u, i - 1, v - 1);
-    visit(d, i + 1, v + 1);
-    visit(ld, i - vn + 1, v + 1);
-    visit(lu, i - vn - 1, v - 1);
-    visit(rd, i + vn + 1, v + 1);
-    visit(ru, i + vn - 1, v - 1);
+    if (l) visit(i - vn, v);
+    if (r) visit(i + vn, v);
+    if (u) visit(i - 1, v - 1);
+    if (d) visit(i + 1, v + 1);
+    if (allow_diagonal) {
+      // Diagonals only where both sides are free too, judged on the values before this cell's
+      // neighbours were marked (l, r, u, d).
+      if (l && d && c[i - vn + 1] == 0) visit(i - vn + 1, v + 1);
+      if (l && u && c[i - vn - 1] == 0) visit(i - vn - 1, v - 1);
+      if (r && d && c[i + vn + 1] == 0) visit(i + vn + 1, v + 1);
+      if (r && u && c[i + vn - 1] == 0) visit(i + vn - 1, v - 1);
+    }
   }
-  return false;
+  queue_.resize(tail);
+  return found;
 }
 
 void CGrid::TracePath(CPath& path, int32_t start, int32_t goal, double xstart, double ystart,
