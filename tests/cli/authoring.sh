@@ -99,6 +99,10 @@ fi
 "$builder" --unpack demo.exe -o unpacked --force || fail "unpack --force"
 [ -e unpacked/keep.txt ] && fail "--force kept an old file"
 "$builder" unpacked -o again.exe || fail "unpacked demo does not build"
+mkdir keep && cp demo.exe keep/
+"$builder" --unpack keep/demo.exe -o keep --force 2> keep.err
+grep -qxF "zorvex-build: keep: holds the game file or the current folder, so it is not replaced" keep.err &&
+  [ -e keep/demo.exe ] || { fail "--force on the game's own folder"; cat keep.err; }
 game=$root/tests/games/timeline_motion
 "$builder" "$game" -o moving.exe && "$builder" --unpack moving.exe -o moving &&
   "$builder" moving -o moving-again.exe || fail "timeline_motion does not unpack"

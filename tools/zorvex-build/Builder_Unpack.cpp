@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -314,7 +315,10 @@ bool CUnpacker::Sprites() {
       if (!WritePng(dir / (std::to_string(f) + ".png"), b.width(), b.height(), b.Pixels(), error))
         return false;
     }
-    if (s->FrameCount() == 0) fs::create_directories(dir);
+    if (s->FrameCount() == 0) {  // a folder needs a frame; the record keeps the sprite as it is
+      const uint32_t pixel = 0;
+      if (!WritePng(dir / "0.png", 1, 1, &pixel, error)) return false;
+    }
     Json j = Json::object();
     j["origin"] = Json::array({s->xoffset, s->yoffset});
     j["bbox_mode"] = s->bbox_mode;
@@ -680,6 +684,17 @@ bool UnpackGame(const fs::path& game_file, const fs::path& folder, bool force, s
   }
   if (exists && !fs::is_empty(folder, ec) && !force) {
     error = folder.string() + ": the folder is not empty (--force replaces it)";
+    return false;
+  }
+  // --force replaces the folder: never one that holds the game itself (or the current folder).
+  auto holds = [&ec](const fs::path& outer, const fs::path& inner) {
+    const fs::path a = fs::weakly_canonical(fs::absolute(outer, ec), ec).lexically_normal();
+    const fs::path b = fs::weakly_canonical(fs::absolute(inner, ec), ec).lexically_normal();
+    const fs::path rel = b.lexically_relative(a);
+    return !rel.empty() && *rel.begin() != "..";
+  };
+  if (exists && (holds(folder, game_file) || holds(folder, fs::current_path(ec)))) {
+    error = folder.string() + ": holds the game file or the current folder, so it is not replaced";
     return false;
   }
   CGame game;

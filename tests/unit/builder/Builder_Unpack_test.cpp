@@ -84,8 +84,9 @@ TEST(BuilderUnpack, CheckedInProjectsComeBackRecordByRecord) {
     const fs::path out = RoundTrip(p, dir.filename().string());
     // The resources written as text come back as text: none needed a kept record.
     for (const auto& e : fs::recursive_directory_iterator(out))
-      if (e.path().parent_path() != out)
+      if (e.path().parent_path() != out) {
         EXPECT_NE(e.path().extension(), kRecordExtension) << e.path();
+      }
   }
 }
 
