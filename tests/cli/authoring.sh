@@ -23,7 +23,7 @@ cat > bad/objects/obj_a.json <<'EOF'
 {"events": {
   "create": "player_create.zvs",
   "step": "undefined_fn(1);",
-  "draw": {"function": "action_nothing"},
+  "draw": {"function": "missing_fn"},
   "alarm:0": {"code": "if ( {"},
   "alarm:1": {"function": "show_debug_message", "args": ["1 +"]},
   "alarm:2": {"kind": "variable", "args": ["x", "* 2"]}}}
@@ -39,7 +39,7 @@ zorvex-build: scripts/scr_bad.zvs: line 2, position 5: Unexpected symbol in expr
 zorvex-build: timelines/tl.json: field "moments.5" (line 1, position 5): Unexpected symbol in expression.
 zorvex-build: objects/obj_a.json: field "events.create" (player_create.zvs line 3, position 5): Unexpected symbol in expression.
 zorvex-build: objects/obj_a.json: field "events.step" (line 1, position 1): Unknown function or script: undefined_fn
-zorvex-build: objects/obj_a.json: field "events.draw.function": no function or script named "action_nothing"
+zorvex-build: objects/obj_a.json: field "events.draw.function": no function or script named "missing_fn"
 zorvex-build: objects/obj_a.json: field "events.alarm:0.code" (line 1, position 6): Unexpected symbol in expression.
 zorvex-build: objects/obj_a.json: field "events.alarm:1.args[0]" (line 1, position 3): Unexpected symbol in expression.
 zorvex-build: objects/obj_a.json: field "events.alarm:2.args" (line 1, position 5): Unexpected symbol in expression.

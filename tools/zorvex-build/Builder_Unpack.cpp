@@ -190,8 +190,13 @@ bool CUnpacker::Actions(const CEvent& event, const fs::path& folder, const std::
     v = Json::object();
     v["library"] = a.library_id;
     v["action"] = a.action_id;
-    v["kind"] = a.kind;
-    v["exe_type"] = a.exe_type;
+    // Kinds and execution types by the names the builder reads, numbers beyond them.
+    static constexpr const char* kKinds[] = {"normal", "begin",  "end",      "else",
+                                             "exit",   "repeat", "variable", "code"};
+    static constexpr const char* kExeTypes[] = {"none", "function", "code"};
+    v["kind"] = a.kind >= 0 && a.kind < 8 ? Json(kKinds[a.kind]) : Json(a.kind);
+    v["exe_type"] =
+        a.exe_type >= 0 && a.exe_type < 3 ? Json(kExeTypes[a.exe_type]) : Json(a.exe_type);
     if (!a.function_name.empty()) v["function"] = ToUtf8(a.function_name);
     if (a.kind == CAction::kCode) {
       Json c;
