@@ -59,8 +59,10 @@ expect directory "$work" "Error: Cannot read the game file."
 
 # Only regular files are read, and of them only what the header's stored sizes lead to. The
 # files below are 1 GiB, more than the runner may take here. A sanitizer's runtime reserves
-# address space far beyond any such bound, so there only the deadline applies.
-limit_kb=$((700 * 1024))
+# address space far beyond any such bound, so there only the deadline applies. The runner maps
+# about 800 MiB of address space at start (its libraries: Mesa, SDL, ffmpeg, ImGui), so the
+# bound lies above that and well below what reading either file whole would take.
+limit_kb=$((1100 * 1024))
 if grep -qa __asan_init "$runner"; then limit_kb=; fi
 mkfifo fifo.exe  # nobody ever writes to it
 expect fifo fifo.exe "Error: Cannot read the game file."

@@ -12,6 +12,7 @@
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_Text.h"
 #include "runner/Runner_Information.h"
+#include "runner/Support_Read.h"
 #include "runner/Support_Stream.h"
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Events.h"
@@ -549,7 +550,9 @@ bool CUnpacker::Rooms() {
     Json instances = Json::array();
     for (size_t k = 0; k < r->instances.size(); ++k) {
       const CRoomInstance& in = r->instances[k];
-      Json v = {{"object", NameOr(ProjectKind::kObject, in.object)}, {"x", in.x}, {"y", in.y}};
+      Json v = {{"object", NameOr(ProjectKind::kObject, in.object)},
+                {"x", StoredInt(in.x)},
+                {"y", StoredInt(in.y)}};
       if (v["object"].is_null()) continue;  // kept by the record
       if (!in.creation_code.empty()) {
         Json c;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../run/RunTestSupport.h"
 #include "functions/Function_Action.h"
 #include "functions/Function_Data_Structures.h"
@@ -87,7 +89,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   EXPECT_EQ(prep[5].step, &CompileTimeLines);
   EXPECT_EQ(prep[6].step, &PrepareObjects);
   EXPECT_EQ(prep[7].step, &PrepareSounds);
-  EXPECT_EQ(prep[7].step, &PrepareGraphics);
+  EXPECT_EQ(prep[8].step, &PrepareGraphics);
   std::vector<int32_t> progress;
   for (size_t i = 0; i < PreparationTable().size(); ++i) {
     EXPECT_EQ(static_cast<size_t>(PreparationTable()[i].slot), i);
@@ -262,8 +264,10 @@ TEST(GameModules, StartExportRefusalsAreOutsideAnyEvent) {
   game.SetSecureMode(true);
   game.errors.context = {0, 0, 0, 0};  // whatever was there before
   const CPreparationPlan prep = PreparationPlan(GameModules());
-  ASSERT_EQ(prep[1].at, EPreparation::kIncludedFiles);
-  EXPECT_TRUE(prep[1].step(game));
+  const auto export_step = std::find_if(
+      prep.begin(), prep.end(), [](const auto& s) { return s.at == EPreparation::kIncludedFiles; });
+  ASSERT_NE(export_step, prep.end());
+  EXPECT_TRUE(export_step->step(game));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rfind("ERROR outside any event:", 0), 0u) << shown[0];
   EXPECT_EQ(game.errors.context.object_index, 0);  // put back afterwards
