@@ -825,8 +825,26 @@ int StSetList(const XNode& n, XFrame& f, RValue& slot) {
   return kExecNormal;
 }
 
+// The operator and the write of StUpdateList once both values are known.
+inline int FinishUpdate(XFrame& f, RValue& slot, const XNode& e, RValue& x, const RValue& r) {
+  if (x.kind == RValue::kReal && r.kind == RValue::kReal && e.op == tk::kPlus) {
+    x.real += r.real;
+  } else if (const char* err = BinaryOperation(e.op, x, r)) {
+    return Fail(f, e.b->pos, err);
+  }
+  WriteSlot(f, slot, x);
+  return kExecNormal;
+}
+
+[[gnu::noinline]] int UpdateRunRight(XFrame& f, RValue& slot, const XNode& e, RValue& x) {
+  RValue scratch;
+  if (Eval(*e.b, f, scratch)) return kExecError;
+  return FinishUpdate(f, slot, e, x, scratch);
+}
+
 // `x = x op e` with x a plain variable and e calling nothing: the same steps as the
-// assignment (x read first, then e, the operator, the write), done in place.
+// assignment (x read first, then e, the operator, the write), done in place. Running e cannot
+// change any list, so x stays where it was found.
 template <int Owner, bool Indexed>
 int StUpdateList(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& t = *n.a;
@@ -834,25 +852,12 @@ int StUpdateList(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& right = *e.b;
   CVariableList* l = ListOf<Owner>(t, f);
   RVariable* var = l ? l->FindVariable(t.op, t.cache) : nullptr;
-  if (!var) return StSetList<Owner, Indexed>(n, f, slot);  // the read of x fails: the general path
-  const RValue* r;
-  RValue scratch;
-  if (right.access == kAccessConst) {
-    r = &right.value;
-  } else if (right.access == kAccessListVar) {
-    r = ListVariable(right, f);
-  } else {
-    r = Eval(right, f, scratch) ? nullptr : &scratch;
-  }
+  if (!var) [[unlikely]]
+    return StSetList<Owner, Indexed>(n, f, slot);  // the read of x fails: the general path
+  if (right.access == kAccessRun) return UpdateRunRight(f, slot, e, var->value);
+  const RValue* r = PlainValue(right, f);
   if (!r) return kExecError;
-  RValue& x = var->value;
-  if (e.op == tk::kPlus && x.kind == RValue::kReal && r->kind == RValue::kReal) {
-    x.real += r->real;
-  } else if (const char* err = BinaryOperation(e.op, x, *r)) {
-    return Fail(f, right.pos, err);
-  }
-  WriteSlot(f, slot, x);
-  return kExecNormal;
+  return FinishUpdate(f, slot, e, var->value, *r);
 }
 
 [[gnu::noinline]] int CombineMissing(const XNode& n, XFrame& f, RValue& slot, int64_t c,
