@@ -1,16 +1,18 @@
-// Interpreter workloads: a numeric loop, string building, a 2-D array, built-in calls and
-// script calls. bench/lua/interpreter.lua runs the same workloads in Lua 5.4 for comparison, and
-// bench/run-vs-lua runs both and prints the ratios.
+// Interpreter workloads: a numeric loop, string building, a 2-D array, built-in calls, script
+// calls and `with` over instances. bench/lua/interpreter.lua runs the same workloads in Lua 5.4 for
+// comparison, and bench/run-vs-lua runs both and prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "code/Code_Instance.h"
 #include "code/Code_Language.h"
 #include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
+#include "code/Code_Variable.h"
 #include "code/Script_Main.h"
 #include "game/Game.h"
 
@@ -62,6 +64,33 @@ class BenchLookup : public CLanguageLookup {
   CCode fib_;
 };
 
+// A room of instances, all of object 0.
+class BenchWorld : public CInstanceWorld {
+ public:
+  explicit BenchWorld(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto inst = std::make_unique<CInstanceCore>();
+      inst->id = 100002 + i;
+      instances_.push_back(std::move(inst));
+    }
+  }
+  int ActiveCount() const override { return static_cast<int>(instances_.size()); }
+  CInstanceCore* Active(int i) const override { return instances_[static_cast<size_t>(i)].get(); }
+  int FamilyCount(int32_t object_index) const override {
+    return object_index == 0 ? ActiveCount() : 0;
+  }
+  CInstanceCore* Family(int32_t, int i) const override { return Active(i); }
+  CInstanceCore* FindById(int32_t id) override {
+    for (auto& inst : instances_)
+      if (inst->id == id) return inst.get();
+    return nullptr;
+  }
+  CInstanceCore& At(int i) { return *instances_[static_cast<size_t>(i)]; }
+
+ private:
+  std::vector<std::unique_ptr<CInstanceCore>> instances_;
+};
+
 class Bench {
  public:
   Bench() {
@@ -71,6 +100,7 @@ class Bench {
     game.language.lookup = &lookup;
     CompileScripts(game.language);
     self.id = 100001;
+    self.object_index = 1;
   }
   void Run(benchmark::State& state, const std::string& src, double expect) {
     CCode code(src, false);
@@ -177,5 +207,25 @@ void BM_ScriptCalls(benchmark::State& state) {
         4999950000.0);
 }
 BENCHMARK(BM_ScriptCalls)->Unit(benchmark::kMillisecond);
+
+// 200000 runs of a `with` body that reads and writes its own variables and the variables and
+// an array of the instance that runs the loop.
+void BM_WithInstances(benchmark::State& state) {
+  Bench b;
+  BenchWorld world(100);
+  b.game.language.world = &world;
+  int32_t w = ResolveVariableName(b.game.language, "w");
+  for (int i = 0; i < 100; ++i)
+    world.At(i).variables.SetValue(w, 0, RValue(static_cast<double>(i % 8)));
+  // The weights add up to 342 and 13 instances weigh 3: 2000 * 2001 / 2 * 342 + 2000 * 13.
+  b.Run(state,
+        "var k, n; with (0) x = 0; total = 0; for (n = 0; n < 8; n += 1) cnt[n] = 0; "
+        "for (k = 0; k < 2000; k += 1) "
+        "  with (0) { x += 1; other.total += x * w; other.cnt[w] += 1 } "
+        "return total + cnt[3]",
+        684368000.0);
+  b.game.language.world = nullptr;
+}
+BENCHMARK(BM_WithInstances)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -85,3 +85,23 @@ time("BM_ScriptCalls", function()
   for i = 0, 99999 do x = add(x, i) end
   assert(x == 4999950000)
 end)
+
+-- Instances are tables; `with` runs its body with each of them as self and the instance that
+-- runs the loop as other.
+time("BM_WithInstances", function()
+  local instances = {}
+  for i = 0, 99 do instances[#instances + 1] = {w = i % 8} end
+  local self = {cnt = {}}
+  for _, inst in ipairs(instances) do inst.x = 0 end
+  self.total = 0
+  for n = 0, 7 do self.cnt[n] = 0 end
+  for _ = 0, 1999 do
+    for _, inst in ipairs(instances) do
+      local other = self
+      inst.x = inst.x + 1
+      other.total = other.total + inst.x * inst.w
+      other.cnt[inst.w] = other.cnt[inst.w] + 1
+    end
+  end
+  assert(self.total + self.cnt[3] == 684368000)
+end)

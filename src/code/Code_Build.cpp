@@ -122,6 +122,12 @@ class Builder {
             (step.op == tk::kPlus || step.op == tk::kMinus) && step.a->access == kAccessListVar &&
             (step.b->access == kAccessConst || step.b->access == kAccessListVar))
           n.fn = StForCounted;
+        const XNode& cond = *n.b;
+        if (n.fn == StForCounted && step.b->access == kAccessConst && step.b->value.IsReal() &&
+            cond.kind == tk::kBinary && cond.a->access == kAccessListVar &&
+            cond.a->op == step.a->op && cond.a->owner == step.a->owner &&
+            cond.b->access == kAccessConst && cond.b->value.IsReal())
+          if (XFn fused = ForCountedConstFn(cond.op)) n.fn = fused;
         // The condition must call nothing and the step must be a plain assignment to another
         // variable.
         const XNode& body = *n.d;
@@ -191,6 +197,7 @@ class Builder {
         n.a = Expression(t.children[0]);
         n.b = Expression(t.children[1]);
         n.test = BinaryTest(n);
+        if (XFn plain = BinaryPlainFn(n)) n.fn = plain;
         n.pure = n.a->pure && n.b->pure;
         return &n;
       }
@@ -310,6 +317,8 @@ class Builder {
                                : CombineListFn(target.owner, target.nindex != 0);
     if (target.nindex != 0) return &n;
     target.access = kAccessListVar;
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && n.b->access != kAccessRun)
+      n.fn = AddListFn(target.owner, n.op == tk::kMinus);
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
         value.a->owner == target.owner && value.a->op == target.op && value.b->pure)

@@ -86,16 +86,21 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   dirty = from;
 }
 
+[[gnu::noinline]] void PrefixScriptError(CLanguage& lang, int32_t index) {
+  lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
+}
+
 // Runs a script with `frame` (the call's arguments first) as the argument array.
-bool RunScript(CLanguage& lang, CCode& code, int32_t index, CInstanceCore* self,
-               CInstanceCore* other, RValue& slot, CArgumentFrame& frame) {
+[[gnu::always_inline]] inline bool RunScript(CLanguage& lang, CCode& code, int32_t index,
+                                             CInstanceCore* self, CInstanceCore* other,
+                                             RValue& slot, CArgumentFrame& frame) {
   bool ok;
   {
     CArgumentsInUse in_use(lang, frame);
     ok = code.Evaluate(lang, self, other, slot);
   }
-  if (!ok)
-    lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
+  if (!ok) [[unlikely]]
+    PrefixScriptError(lang, index);
   return ok;
 }
 

@@ -351,6 +351,42 @@ int ExBinary(const XNode& n, XFrame& f, RValue& out) {
   return FinishBinary<Op>(n, f, out, l, *r);
 }
 
+// A plain operand whose access is known when the node is built.
+template <uint8_t Access>
+[[gnu::always_inline]] inline const RValue* PlainOf(const XNode& e, XFrame& f) {
+  if constexpr (Access == kAccessConst) return &e.value;
+  if constexpr (Access == kAccessArgument) return &f.lang.arguments[e.argument];
+  if constexpr (Access == kAccessListVar) return ListVariable(e, f);
+}
+
+// ExBinary of two plain operands whose kinds are known: the same reads, without asking.
+template <int32_t Op, uint8_t Left, uint8_t Right>
+int ExBinaryPlain(const XNode& n, XFrame& f, RValue& out) {
+  const RValue* l = PlainOf<Left>(*n.a, f);
+  if (!l) return kExecError;
+  const RValue* r = PlainOf<Right>(*n.b, f);
+  if (!r) return kExecError;
+  return FinishBinary<Op>(n, f, out, l, *r);
+}
+
+template <int32_t Op, uint8_t Left>
+XFn BinaryPlainRight(uint8_t right) {
+  switch (right) {
+    case kAccessConst:
+      return &ExBinaryPlain<Op, Left, kAccessConst>;
+    case kAccessArgument:
+      return &ExBinaryPlain<Op, Left, kAccessArgument>;
+    default:
+      return &ExBinaryPlain<Op, Left, kAccessListVar>;
+  }
+}
+
+template <int32_t Op>
+XFn BinaryPlain(uint8_t left, uint8_t right) {
+  return left == kAccessArgument ? BinaryPlainRight<Op, kAccessArgument>(right)
+                                 : BinaryPlainRight<Op, kAccessListVar>(right);
+}
+
 [[gnu::noinline]] int TestByValue(const XNode& n, XFrame& f, bool& truth) {
   RValue v;
   if (n.fn(n, f, v)) return kExecError;
@@ -369,6 +405,16 @@ int TestVariable(const XNode& n, XFrame& f, bool& truth) {
   if (l->kind != RValue::kReal || r->kind != RValue::kReal) [[unlikely]]
     return TestByValue(n, f, truth);
   truth = RealOperation<Op>(l->real, r->real) != 0;
+  return kExecNormal;
+}
+
+// Comparisons of an argument with a real constant.
+template <int32_t Op>
+int TestArgumentConst(const XNode& n, XFrame& f, bool& truth) {
+  const RValue& l = f.lang.arguments[n.a->argument];
+  if (l.kind != RValue::kReal) [[unlikely]]
+    return TestByValue(n, f, truth);
+  truth = RealOperation<Op>(l.real, n.b->value.real) != 0;
   return kExecNormal;
 }
 
@@ -563,6 +609,64 @@ int StForCounted(const XNode& n, XFrame& f, RValue& slot) {
   }
 }
 
+namespace {
+
+// StForCounted whose condition compares the stepped variable with a real constant and whose
+// step is a real constant: once the step is done in place, the variable found for it also
+// gives the condition, as TestVariable would find the same one.
+template <int32_t Op>
+int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
+  RValue header;
+  if (int st = Eval(*n.a, f, header)) return st;
+  const XNode& cond = *n.b;
+  const XNode& step = *n.c;
+  const XNode& var = *step.a;
+  const double delta = (step.op == tk::kPlus ? 1.0 : -1.0) * step.b->value.real;
+  const double limit = cond.b->value.real;
+  SlotOnce once(n, *n.d, f, slot);
+  bool truth;
+  if (cond.test(cond, f, truth)) return kExecError;
+  while (truth) {
+    int st = Eval(*n.d, f, once.body_slot);
+    once.Completed(st);
+    if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
+    CVariableList* l = SelectList(var, f);
+    RVariable* v = l ? l->FindVariable(var.op, var.cache) : nullptr;
+    if (v && v->value.kind == RValue::kReal) [[likely]] {
+      double x = v->value.real + delta;
+      v->value.real = x;
+      truth = RealOperation<Op>(x, limit) != 0;
+      continue;
+    }
+    if (int s2 = Eval(step, f, header)) return s2;
+    if (cond.test(cond, f, truth)) return kExecError;
+  }
+  return kExecNormal;
+}
+
+}  // namespace
+
+XFn ForCountedConstFn(int32_t op) {
+  switch (op) {
+    case tk::kAssign:
+      return &StForCountedConst<tk::kAssign>;
+    case tk::kEqual:
+      return &StForCountedConst<tk::kEqual>;
+    case tk::kLess:
+      return &StForCountedConst<tk::kLess>;
+    case tk::kLessEqual:
+      return &StForCountedConst<tk::kLessEqual>;
+    case tk::kNotEqual:
+      return &StForCountedConst<tk::kNotEqual>;
+    case tk::kGreaterEqual:
+      return &StForCountedConst<tk::kGreaterEqual>;
+    case tk::kGreater:
+      return &StForCountedConst<tk::kGreater>;
+    default:
+      return nullptr;
+  }
+}
+
 int StRepeat(const XNode& n, XFrame& f, RValue& slot) {
   RValue c;
   if (Eval(*n.a, f, c)) return kExecError;
@@ -721,8 +825,26 @@ int StSetList(const XNode& n, XFrame& f, RValue& slot) {
   return kExecNormal;
 }
 
+// The operator and the write of StUpdateList once both values are known.
+inline int FinishUpdate(XFrame& f, RValue& slot, const XNode& e, RValue& x, const RValue& r) {
+  if (x.kind == RValue::kReal && r.kind == RValue::kReal && e.op == tk::kPlus) {
+    x.real += r.real;
+  } else if (const char* err = BinaryOperation(e.op, x, r)) {
+    return Fail(f, e.b->pos, err);
+  }
+  WriteSlot(f, slot, x);
+  return kExecNormal;
+}
+
+[[gnu::noinline]] int UpdateRunRight(XFrame& f, RValue& slot, const XNode& e, RValue& x) {
+  RValue scratch;
+  if (Eval(*e.b, f, scratch)) return kExecError;
+  return FinishUpdate(f, slot, e, x, scratch);
+}
+
 // `x = x op e` with x a plain variable and e calling nothing: the same steps as the
-// assignment (x read first, then e, the operator, the write), done in place.
+// assignment (x read first, then e, the operator, the write), done in place. Running e cannot
+// change any list, so x stays where it was found.
 template <int Owner, bool Indexed>
 int StUpdateList(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& t = *n.a;
@@ -730,25 +852,12 @@ int StUpdateList(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& right = *e.b;
   CVariableList* l = ListOf<Owner>(t, f);
   RVariable* var = l ? l->FindVariable(t.op, t.cache) : nullptr;
-  if (!var) return StSetList<Owner, Indexed>(n, f, slot);  // the read of x fails: the general path
-  const RValue* r;
-  RValue scratch;
-  if (right.access == kAccessConst) {
-    r = &right.value;
-  } else if (right.access == kAccessListVar) {
-    r = ListVariable(right, f);
-  } else {
-    r = Eval(right, f, scratch) ? nullptr : &scratch;
-  }
+  if (!var) [[unlikely]]
+    return StSetList<Owner, Indexed>(n, f, slot);  // the read of x fails: the general path
+  if (right.access == kAccessRun) return UpdateRunRight(f, slot, e, var->value);
+  const RValue* r = PlainValue(right, f);
   if (!r) return kExecError;
-  RValue& x = var->value;
-  if (e.op == tk::kPlus && x.kind == RValue::kReal && r->kind == RValue::kReal) {
-    x.real += r->real;
-  } else if (const char* err = BinaryOperation(e.op, x, *r)) {
-    return Fail(f, right.pos, err);
-  }
-  WriteSlot(f, slot, x);
-  return kExecNormal;
+  return FinishUpdate(f, slot, e, var->value, *r);
 }
 
 [[gnu::noinline]] int CombineMissing(const XNode& n, XFrame& f, RValue& slot, int64_t c,
@@ -807,6 +916,31 @@ int StCombineList(const XNode& n, XFrame& f, RValue& slot) {
   const RValue* v = PlainValue(value, f);
   if (!v) return kExecError;
   return CombineListWith<Owner, Indexed>(n, f, slot, c, *v);
+}
+
+template <int Owner>
+[[gnu::noinline]] int CombineListSlow(const XNode& n, XFrame& f, RValue& slot, const RValue& v) {
+  return CombineListWith<Owner, false>(n, f, slot, 0, v);
+}
+
+// `x += e` and `x -= e` with x a variable of a list owner without index and e read in place:
+// both reals are added in place, anything else takes the general steps (which find x again).
+template <int Owner, bool Minus>
+int StAddList(const XNode& n, XFrame& f, RValue& slot) {
+  const RValue* v = PlainValue(*n.b, f);
+  if (!v) return kExecError;
+  const XNode& t = *n.a;
+  CVariableList* l = ListOf<Owner>(t, f);
+  RVariable* var = l ? l->FindVariable(t.op, t.cache) : nullptr;
+  if (var && var->value.kind == RValue::kReal && v->kind == RValue::kReal) [[likely]] {
+    if constexpr (Minus)
+      var->value.real -= v->real;
+    else
+      var->value.real += v->real;
+    WriteSlot(f, slot, var->value);
+    return kExecNormal;
+  }
+  return CombineListSlow<Owner>(n, f, slot, *v);
 }
 
 }  // namespace
@@ -869,6 +1003,21 @@ XFn BinaryFn(int32_t op) {
 #undef ZORVEX_BINARY
 }
 
+XFn BinaryPlainFn(const XNode& n) {
+  uint8_t left = n.a->access, right = n.b->access;
+  if ((left != kAccessListVar && left != kAccessArgument) || right == kAccessRun) return nullptr;
+  switch (n.op) {
+    case tk::kPlus:
+      return BinaryPlain<tk::kPlus>(left, right);
+    case tk::kMinus:
+      return BinaryPlain<tk::kMinus>(left, right);
+    case tk::kTimes:
+      return BinaryPlain<tk::kTimes>(left, right);
+    default:
+      return nullptr;
+  }
+}
+
 namespace {
 
 template <int32_t Op>
@@ -877,6 +1026,8 @@ XTest TestFor(const XNode& n) {
     return &TestVariable<Op, true>;
   if (n.a->access == kAccessListVar && n.b->access == kAccessListVar)
     return &TestVariable<Op, false>;
+  if (n.a->access == kAccessArgument && n.b->access == kAccessConst && n.b->value.IsReal())
+    return &TestArgumentConst<Op>;
   return &TestBinary<Op>;
 }
 
@@ -969,6 +1120,12 @@ struct UpdateList {
     return StUpdateList<Owner, Indexed>(n, f, out);
   }
 };
+template <int Owner, bool Minus>
+struct AddList {
+  static int Run(const XNode& n, XFrame& f, RValue& out) {
+    return StAddList<Owner, Minus>(n, f, out);
+  }
+};
 template <int Owner, bool Indexed>
 struct CombineList {
   static int Run(const XNode& n, XFrame& f, RValue& out) {
@@ -989,6 +1146,9 @@ XFn UpdateListFn(int32_t owner) {
 }
 XFn CombineListFn(int32_t owner, bool indexed) {
   return ByOwner<CombineList>(owner, indexed);
+}
+XFn AddListFn(int32_t owner, bool minus) {
+  return minus ? ByOwnerIndexed<AddList, true>(owner) : ByOwnerIndexed<AddList, false>(owner);
 }
 
 int RunProgram(const XProgram& program, XFrame& f, RValue& slot) {

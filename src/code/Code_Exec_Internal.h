@@ -63,9 +63,16 @@ int ExCallScript(const XNode& n, XFrame& f, RValue& out);
 int StCallScript(const XNode& n, XFrame& f, RValue& slot);
 int CallExtension(const XNode& n, XFrame& f, RValue& out);
 
+// StForCounted whose condition compares the stepped variable with a real constant and whose
+// step is a real constant, by comparison operator; null for other operators (Code_Exec).
+XFn ForCountedConstFn(int32_t op);
+
 // The functions of binary operators and their truth tests, by operator (Code_Exec).
 XFn BinaryFn(int32_t op);
 XTest BinaryTest(const XNode& n);
+// The function of + - * between a plain variable or argument and a plain operand, chosen by
+// the operands' access; null for other shapes.
+XFn BinaryPlainFn(const XNode& n);
 
 // The functions for a variable of a list owner (Code_Exec): reading it, `=`, `op=`, and
 // `x = x op e` for x without index.
@@ -73,5 +80,7 @@ XFn ReadListFn(int32_t owner, bool indexed);
 XFn SetListFn(int32_t owner, bool indexed);
 XFn CombineListFn(int32_t owner, bool indexed);
 XFn UpdateListFn(int32_t owner);
+// `x += e` or `x -= e` (minus) for x without index and e read in place.
+XFn AddListFn(int32_t owner, bool minus);
 
 }  // namespace zorvex

@@ -58,10 +58,11 @@ struct CExecState {
 
   // The argument frame for the call at the current depth; stays put until popped.
   CArgumentFrame& PushArguments() {
-    if (static_cast<size_t>(arg_depth) == frames.size())
-      frames.push_back(std::make_unique<CArgumentFrame>());
+    if (static_cast<size_t>(arg_depth) == frames.size()) [[unlikely]]
+      AddFrame();
     return *frames[static_cast<size_t>(arg_depth++)];
   }
+  [[gnu::noinline]] void AddFrame() { frames.push_back(std::make_unique<CArgumentFrame>()); }
   void PopArguments() { --arg_depth; }
 };
 

@@ -170,7 +170,7 @@ bool CCode::Execute(CLanguage& lang, CInstanceCore* self, CInstanceCore* other, 
     XFrame& f;
     ~Nesting() {
       --lang.exec.depth;
-      lang.ReleaseLocals(f.locals);
+      if (f.locals) lang.ReleaseLocals(f.locals);
     }
   };
   XFrame f(lang, *this, &lang.globals.list);

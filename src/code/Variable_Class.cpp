@@ -79,7 +79,7 @@ RVariable* CVariableList::FindVariableSlow(int32_t id, CVariableCache& cache) {
   int i = IndexOf(id);
   if (i < 0) return nullptr;
   cache.list = this;
-  cache.slot = i;
+  cache.offset = static_cast<size_t>(i) * sizeof(RVariable);
   return &vars_[static_cast<size_t>(i)];
 }
 
@@ -88,7 +88,7 @@ RVariable& CVariableList::Append(int32_t id, CVariableCache& cache) {
   v.id = id;
   AppendNew(std::move(v));
   cache.list = this;
-  cache.slot = Count() - 1;
+  cache.offset = static_cast<size_t>(Count() - 1) * sizeof(RVariable);
   return vars_.back();
 }
 

@@ -77,7 +77,9 @@ class CVariableList;
 // list before use, so a stale entry only costs a normal search.
 struct CVariableCache {
   const CVariableList* list = nullptr;
-  int32_t slot = 0;
+  // Where the variable was, as a byte offset into the list's storage: checked against the
+  // storage's extent in bytes, it needs no scaling.
+  size_t offset = 0;
 };
 
 class CVariableList {
@@ -107,10 +109,14 @@ class CVariableList {
 
   // Lookups through a code site's cache.
   RVariable* FindVariable(int32_t id, CVariableCache& cache) {
-    // The slot is checked before it is used: a pointer past the end is not even formed.
-    if (cache.list == this && static_cast<uint32_t>(cache.slot) < vars_.size()) {
-      RVariable& v = vars_[static_cast<size_t>(cache.slot)];
-      if (v.id == id) return &v;
+    // The offset is checked before it is used: a pointer past the end is not even formed.
+    if (cache.list == this) {
+      char* base = reinterpret_cast<char*>(vars_.data());
+      if (cache.offset <
+          static_cast<size_t>(reinterpret_cast<char*>(vars_.data() + vars_.size()) - base)) {
+        RVariable* v = reinterpret_cast<RVariable*>(base + cache.offset);
+        if (v->id == id) return v;
+      }
     }
     return FindVariableSlow(id, cache);
   }

@@ -381,6 +381,15 @@ const Case kCases[] = {
     {"var v; v += 2; return v", "=2", nullptr, true},
     {"a[3] = 1; a[5] += 2; return a[5]", "=2", nullptr, true},
     {"return noone.x + all.nothing", "=0", nullptr, true},
+    // Loops and updates done in place, and their way back to the general steps
+    {"for (i = 0; i < 3; i += 1) { if (i == 1) i = 2.5 } return i", "=3.5"},
+    {"s = 0; for (i = 5; i > 0; i -= 2) s += i; return s * 10 + i", "=89"},
+    {"for (i = 0; i <= 4; i += 2) x = i; return i", "=6"},
+    {"a = 'x'; b = 'y'; a += b; return a + a", "='xyxy'"},
+    {"a = 'x'; b = 'y'; a += b; b -= 1", "!27:Wrong type of arguments to -."},
+    {"argument0 = 3; if (argument0 > 2) return argument0 * 2 - 1; return 0", "=5"},
+    {"argument1 = 4; x = 1; x = x + argument1; y = 'a'; y = y + 'b'; return x * 10 + (y == 'ab')",
+     "=51"},
     // Calls
     {"rec(5)", "=5", "5"},
     {"return sum(1, 2, 3) + sum()", "=6"},
