@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "functions/Function_Action_Internal.h"
+#include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Process.h"
 #include "run/IO_Main.h"
@@ -33,12 +34,6 @@ int32_t SampleOf(CGameCore& game, int32_t id) {
   return SoundSample(game.resources.sounds, game.sound.system, id);
 }
 
-// Whether a file a game names is there (through the path translation).
-bool GameFileExists(const std::string& file) {
-  std::error_code ec;
-  return !file.empty() && std::filesystem::is_regular_file(TranslatePath(file), ec);
-}
-
 // The resource and the file of a replacing action, after their messages; false when either is
 // missing.
 template <class Table>
@@ -47,7 +42,7 @@ bool CanReplace(CGameCore& game, const Table& table, int32_t id, const std::stri
     game.errors.ReportInContext(kReplaceMissingMessage, false);
     return false;
   }
-  if (!GameFileExists(file)) {
+  if (file.empty() || !IsRegularFile(TranslatePath(file))) {
     game.errors.ReportInContext(kNoFileMessage, false);
     return false;
   }

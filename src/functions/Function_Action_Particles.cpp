@@ -49,22 +49,6 @@ CEmitter* SlotEmitter(CGameCore& game, int32_t n) {
   return slot ? s.emitters.Get(*slot) : nullptr;
 }
 
-void SetShape(CParticleType& t, int32_t shape) {
-  t.shape = shape;
-  t.sprite = -1;
-}
-void SetSize(CParticleType& t, double min, double max, double incr) {
-  t.size_min = min;
-  t.size_max = max;
-  t.size_incr = incr;
-  t.size_wiggle = 0;
-}
-void SetTwoColors(CParticleType& t, int32_t kind, double c1, double c2) {
-  t.color_kind = kind;
-  t.colors[0] = c1;
-  t.colors[1] = c2;
-}
-
 }  // namespace
 
 ZV_HANDLER(A_action_partsyst_create) {
@@ -84,27 +68,25 @@ ZV_HANDLER(A_action_partsyst_clear) {
 }
 ZV_HANDLER(A_action_parttype_create_old) {
   if (CParticleType* t = SlotType(game, Int(args[0]))) {
-    SetShape(*t, Int(args[1]));
-    SetSize(*t, args[2].real, args[3].real, 0);
-    SetTwoColors(*t, kColorTwo, args[4].real, args[5].real);
+    t->SetShape(Int(args[1]));
+    t->SetSize(args[2].real, args[3].real, 0, 0);
+    t->SetColors(kColorTwo, {args[4].real, args[5].real});
   }
 }
 ZV_HANDLER(A_action_parttype_create) {
   if (CParticleType* t = SlotType(game, Int(args[0]))) {
-    SetShape(*t, Int(args[1]));
+    t->SetShape(Int(args[1]));
     t->sprite = Int(args[2]);
     t->animated = true;
     t->stretch = false;
     t->random_start = false;
-    SetSize(*t, args[3].real, args[4].real, args[5].real);
+    t->SetSize(args[3].real, args[4].real, args[5].real, 0);
   }
 }
 ZV_HANDLER(A_action_parttype_color) {
   if (CParticleType* t = SlotType(game, Int(args[0]))) {
-    SetTwoColors(*t, Int(args[1]) == 0 ? kColorMix : kColorTwo, args[2].real, args[3].real);
-    t->alpha_start = args[4].real;
-    t->alpha_middle = (args[4].real + args[5].real) / 2;
-    t->alpha_end = args[5].real;
+    t->SetColors(Int(args[1]) == 0 ? kColorMix : kColorTwo, {args[2].real, args[3].real});
+    t->SetAlpha2(args[4].real, args[5].real);
   }
 }
 ZV_HANDLER(A_action_parttype_life) {
@@ -115,14 +97,8 @@ ZV_HANDLER(A_action_parttype_life) {
 }
 ZV_HANDLER(A_action_parttype_speed) {
   if (CParticleType* t = SlotType(game, Int(args[0]))) {
-    t->speed_min = args[1].real;
-    t->speed_max = args[2].real;
-    t->speed_incr = -args[5].real;
-    t->speed_wiggle = 0;
-    t->dir_min = args[3].real;
-    t->dir_max = args[4].real;
-    t->dir_incr = 0;
-    t->dir_wiggle = 0;
+    t->SetSpeed(args[1].real, args[2].real, -args[5].real, 0);
+    t->SetDirection(args[3].real, args[4].real, 0, 0);
   }
 }
 ZV_HANDLER(A_action_parttype_gravity) {

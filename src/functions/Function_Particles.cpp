@@ -34,10 +34,7 @@ ZV_HANDLER(F_part_type_clear) {
   if (CParticleType* t = TypeArg(game, args)) t->Clear();
 }
 ZV_HANDLER(F_part_type_shape) {
-  if (CParticleType* t = TypeArg(game, args)) {
-    t->shape = I(args, 1);
-    t->sprite = -1;
-  }
+  if (CParticleType* t = TypeArg(game, args)) t->SetShape(I(args, 1));
 }
 ZV_HANDLER(F_part_type_sprite) {
   if (CParticleType* t = TypeArg(game, args)) {
@@ -48,12 +45,8 @@ ZV_HANDLER(F_part_type_sprite) {
   }
 }
 ZV_HANDLER(F_part_type_size) {
-  if (CParticleType* t = TypeArg(game, args)) {
-    t->size_min = D(args, 1);
-    t->size_max = D(args, 2);
-    t->size_incr = D(args, 3);
-    t->size_wiggle = D(args, 4);
-  }
+  if (CParticleType* t = TypeArg(game, args))
+    t->SetSize(D(args, 1), D(args, 2), D(args, 3), D(args, 4));
 }
 ZV_HANDLER(F_part_type_scale) {
   if (CParticleType* t = TypeArg(game, args)) {
@@ -80,20 +73,12 @@ ZV_HANDLER(F_part_type_death) {
   }
 }
 ZV_HANDLER(F_part_type_speed) {
-  if (CParticleType* t = TypeArg(game, args)) {
-    t->speed_min = D(args, 1);
-    t->speed_max = D(args, 2);
-    t->speed_incr = D(args, 3);
-    t->speed_wiggle = D(args, 4);
-  }
+  if (CParticleType* t = TypeArg(game, args))
+    t->SetSpeed(D(args, 1), D(args, 2), D(args, 3), D(args, 4));
 }
 ZV_HANDLER(F_part_type_direction) {
-  if (CParticleType* t = TypeArg(game, args)) {
-    t->dir_min = D(args, 1);
-    t->dir_max = D(args, 2);
-    t->dir_incr = D(args, 3);
-    t->dir_wiggle = D(args, 4);
-  }
+  if (CParticleType* t = TypeArg(game, args))
+    t->SetDirection(D(args, 1), D(args, 2), D(args, 3), D(args, 4));
 }
 ZV_HANDLER(F_part_type_orientation) {
   if (CParticleType* t = TypeArg(game, args)) {
@@ -139,21 +124,14 @@ ZV_HANDLER(F_part_type_color3) {
   SetColors<kColorThree, 3>(game, args);
 }
 
-void SetAlpha(CGameCore& game, RValue* args, double a1, double a2, double a3) {
-  if (CParticleType* t = TypeArg(game, args)) {
-    t->alpha_start = a1;
-    t->alpha_middle = a2;
-    t->alpha_end = a3;
-  }
-}
 ZV_HANDLER(F_part_type_alpha1) {
-  SetAlpha(game, args, D(args, 1), D(args, 1), D(args, 1));
+  if (CParticleType* t = TypeArg(game, args)) t->SetAlpha(D(args, 1), D(args, 1), D(args, 1));
 }
 ZV_HANDLER(F_part_type_alpha2) {
-  SetAlpha(game, args, D(args, 1), (D(args, 1) + D(args, 2)) / 2, D(args, 2));
+  if (CParticleType* t = TypeArg(game, args)) t->SetAlpha2(D(args, 1), D(args, 2));
 }
 ZV_HANDLER(F_part_type_alpha3) {
-  SetAlpha(game, args, D(args, 1), D(args, 2), D(args, 3));
+  if (CParticleType* t = TypeArg(game, args)) t->SetAlpha(D(args, 1), D(args, 2), D(args, 3));
 }
 ZV_HANDLER(F_part_type_blend) {
   if (CParticleType* t = TypeArg(game, args)) t->additive = B(args, 1);

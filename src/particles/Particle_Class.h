@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace zorvex {
@@ -56,6 +57,32 @@ struct CParticleType {
   double colors[6] = {16777215, 16777215, 16777215, 0, 0, 0};
   double alpha_start = 1, alpha_middle = 1, alpha_end = 1;
   bool additive = false;
+
+  // The setters the type functions and the particle actions share.
+  void SetShape(int32_t s) {
+    shape = s;
+    sprite = -1;  // a shape replaces the sprite
+  }
+  void SetSize(double min, double max, double incr, double wiggle) {
+    size_min = min, size_max = max, size_incr = incr, size_wiggle = wiggle;
+  }
+  void SetSpeed(double min, double max, double incr, double wiggle) {
+    speed_min = min, speed_max = max, speed_incr = incr, speed_wiggle = wiggle;
+  }
+  void SetDirection(double min, double max, double incr, double wiggle) {
+    dir_min = min, dir_max = max, dir_incr = incr, dir_wiggle = wiggle;
+  }
+  void SetAlpha(double start, double middle, double end) {
+    alpha_start = start, alpha_middle = middle, alpha_end = end;
+  }
+  // Two alphas: the middle one lies halfway.
+  void SetAlpha2(double start, double end) { SetAlpha(start, (start + end) / 2, end); }
+  void SetColors(int32_t kind, std::initializer_list<double> values) {
+    color_kind = kind;
+    int i = 0;
+    for (double v : values)
+      colors[i++] = v;
+  }
 
   // Back to the defaults; the blend flag stays, as clearing never touched it.
   void Clear() {

@@ -54,6 +54,9 @@ FileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
 FileResult ReadWholeFile(const std::string& path, std::string& out,
                          uint64_t max_bytes = kWholeFileLimit);
 
+// Whether path names a regular file (not a folder, device or FIFO); false for "".
+bool IsRegularFile(const std::string& path);
+
 // Replaces the file at path by bytes, or leaves it as it was: the bytes go to a hidden
 // temporary ".NAME.XXXXXX" in the same folder, which is synced and renamed over the file, and
 // the folder is synced. On failure the temporary is removed. A new file gets mode 0666 less the

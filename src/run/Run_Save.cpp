@@ -1,7 +1,5 @@
 #include "run/Run_Save.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 #include "platform/Platform_File.h"
@@ -146,11 +144,6 @@ std::unique_ptr<CRoomState> ReadRoomState(CGameCore& game, CStream& s) {
   for (CTile& t : r.tiles)
     ReadTile(t, s);
   return state;
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The parts after the last field, up to the end of the file. A part nobody keeps, a part stored
@@ -311,7 +304,7 @@ void SaveGame(CGameCore& game, const std::string& file) {
 
 void LoadGame(CGameCore& game, const std::string& file) {
   const std::string path = TranslatePath(file);
-  if (!FileExists(path)) return;
+  if (!IsRegularFile(path)) return;
   std::vector<uint8_t> bytes;
   if (ReadWholeFile(path, bytes) != FileResult::kOk) {
     game.errors.ReportInContext(kLoadFailedMessage + file, false);

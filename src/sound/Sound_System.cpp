@@ -1,7 +1,5 @@
 #include "sound/Sound_System.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,11 +13,6 @@
 namespace zorvex {
 
 namespace {
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Decodes a file image the mixer plays as a sample of kinds 0-2: wave and MIDI files only.
 std::unique_ptr<CPcm> DecodeSegment(const std::vector<uint8_t>& data) {
@@ -133,8 +126,8 @@ int32_t CSoundSystem::FromMemory(const std::vector<uint8_t>& data, int32_t kind)
 int32_t CSoundSystem::FromFile(const std::string& path, int32_t kind) {
   std::string file = path;
   if (kind >= 0 && kind <= 2 && !file.empty() && file[0] != '/' && !search_directory_.empty())
-    if (FileExists(search_directory_ + "/" + file)) file = search_directory_ + "/" + file;
-  if (!mixer_ || !FileExists(file)) return -1;
+    if (IsRegularFile(search_directory_ + "/" + file)) file = search_directory_ + "/" + file;
+  if (!mixer_ || !IsRegularFile(file)) return -1;
   const int32_t id = NewSlot();
   if (id < 0) return -1;
   CSample& s = samples_[id];
@@ -199,7 +192,7 @@ bool CSoundSystem::DecodeForPlayer(int32_t id) {
 }
 
 int32_t CSoundSystem::FromMediaFile(const std::string& path) {
-  if (!mixer_ || !FileExists(path)) return -1;
+  if (!mixer_ || !IsRegularFile(path)) return -1;
   std::unique_ptr<CPcm> pcm = DecodeFile(path);
   if (!pcm) return -1;
   const int32_t id = NewSlot();
@@ -227,7 +220,7 @@ void CSoundSystem::Play(int32_t id, bool loop, int64_t start) {
     if (show_message) show_message(kNameTooLong);
     return;
   }
-  if (!FileExists(s->file)) return;
+  if (!IsRegularFile(s->file)) return;
   // One player: whatever it plays ends here.
   if (player_sample_ >= 0) {
     const uint32_t seq = Send(CMixerCommand{.op = EMixerOp::kStop, .bus = player_sample_});
