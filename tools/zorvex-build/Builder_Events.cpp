@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "resources/Object_Class.h"
+#include "zorvex-build/Builder_ActionNames.h"
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Project.h"
 #include "zorvex-build/Builder_Text.h"
@@ -169,9 +170,10 @@ bool ArgumentKind(const Json& v, int32_t& out) {
   return false;
 }
 
-// Notes what the runner compiles of an action, as it will compile it: the code of a code or
-// variable action, the function's name, and the arguments that are expressions.
-void NoteActionCode(const CActionSource& source, const CAction& a, const std::string& field,
+}  // namespace
+
+void NoteActionCode(const CActionSource& source, const CAction& a,
+                    const std::string& function_field, const std::string& args_field,
                     const std::string& code_field, const std::string& code_file) {
   CProject& p = source.project;
   if (a.kind == CAction::kCode) {
@@ -183,22 +185,37 @@ void NoteActionCode(const CActionSource& source, const CAction& a, const std::st
     if (a.exe_type == CAction::kExeCode)
       NoteCode(p, CodeUse::kProgram,
                a.arguments[0] + (a.relative ? " += " : " = ") + a.arguments[1], source.file,
-               field + ".args");
+               args_field);
     return;
   }
   if (a.exe_type == CAction::kExeCode)
     NoteCode(p, CodeUse::kProgram, a.code, source.file, code_field, code_file);
   if (a.exe_type == CAction::kExeFunction)
-    NoteCode(p, CodeUse::kFunction, a.function_name, source.file, field + ".function");
+    NoteCode(p, CodeUse::kFunction, a.function_name, source.file, function_field);
   for (int32_t i = 0; i < a.argument_count && i < CAction::kMaxArguments; ++i) {
     const std::string& text = a.arguments[static_cast<size_t>(i)];
     const int32_t kind = a.argument_kinds[static_cast<size_t>(i)];
     const bool quoted = !text.empty() && (text[0] == '\'' || text[0] == '"');
     if (kind == 1 || kind == 15 || (kind == 2 && !quoted)) continue;  // literal text
     NoteCode(p, CodeUse::kExpression, text, source.file,
-             field + ".args[" + std::to_string(i) + "]");
+             args_field + "[" + std::to_string(i) + "]");
   }
 }
+
+bool ParseAppliesTo(const CProject& project, const Json& t, int32_t& out, std::string& why) {
+  if (t == "self") {
+    out = -1;
+  } else if (t == "other") {
+    out = -2;
+  } else if (t.is_null() || !ResolveNameValue(project, t, ProjectKind::kObject, out, why)) {
+    why = t.is_null() ? "expected \"self\", \"other\" or an object name"
+                      : why + " (expected \"self\", \"other\" or an object name)";
+    return false;
+  }
+  return true;
+}
+
+namespace {
 
 // One action given as an object.
 bool ReadActionObject(const CActionSource& source, const Json& v, const std::string& field,
@@ -294,23 +311,12 @@ bool ReadActionObject(const CActionSource& source, const Json& v, const std::str
       !f.Bool("question", a.is_question))
     return false;
   if (f.Has("applies_to")) {
-    const Json& t = v.at("applies_to");
-    if (t == "self") {
-      a.applies_to = -1;
-    } else if (t == "other") {
-      a.applies_to = -2;
-    } else {
-      std::string why;
-      if (t.is_null() ||
-          !ResolveNameValue(source.project, t, ProjectKind::kObject, a.applies_to, why))
-        return f.Fail("applies_to", t.is_null() ? "expected \"self\", \"other\" or an object name"
-                                                : why +
-                                                      " (expected \"self\", \"other\" or an "
-                                                      "object name)");
-    }
+    std::string why;
+    if (!ParseAppliesTo(source.project, v.at("applies_to"), a.applies_to, why))
+      return f.Fail("applies_to", why);
   }
-  NoteActionCode(source, a, field, f.Has("code") ? f.FieldName("code") : f.FieldName("args[0]"),
-                 code_file);
+  NoteActionCode(source, a, field + ".function", field + ".args",
+                 f.Has("code") ? f.FieldName("code") : f.FieldName("args[0]"), code_file);
   action = std::move(a);
   return true;
 }
@@ -330,7 +336,9 @@ bool ReadOneAction(const CActionSource& source, const Json& v, const std::string
   }
   if (v.is_object()) {
     CAction a;
-    if (!ReadActionObject(source, v, field, a, error)) return false;
+    if (IsNamedAction(v) ? !ReadNamedAction(source, v, field, a, error)
+                         : !ReadActionObject(source, v, field, a, error))
+      return false;
     event.actions.push_back(std::move(a));
     return true;
   }

@@ -36,6 +36,17 @@ bool ReadEventActions(const CActionSource& source, const Json& value, const std:
 // event of another number, ...).
 std::string EventKeyText(int32_t type, int32_t number, const std::string& other_object);
 
+// Notes what the runner compiles of an action, as it will compile it, for the compile check:
+// the code of a code or variable action (under `code_field`, or `args_field` for a variable),
+// the function's name (`function_field`) and the arguments that are expressions
+// (`args_field` + "[i]").
+void NoteActionCode(const CActionSource& source, const CAction& a,
+                    const std::string& function_field, const std::string& args_field,
+                    const std::string& code_field, const std::string& code_file);
+
+// An applies-to target: "self" (-1), "other" (-2) or an object's name; false with the reason.
+bool ParseAppliesTo(const CProject& project, const Json& target, int32_t& out, std::string& why);
+
 // A key code by name ("vk_left", "A", "7", "37").
 bool ParseKeyName(const std::string& name, int32_t& code);
 

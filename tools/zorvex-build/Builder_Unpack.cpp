@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "runner/Runner_Information.h"
 #include "runner/Support_Read.h"
 #include "runner/Support_Stream.h"
+#include "zorvex-build/Builder_ActionNames.h"
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Events.h"
 #include "zorvex-build/Builder_Project.h"
@@ -58,8 +60,65 @@ bool WriteBytes(const fs::path& path, std::string_view bytes, std::string& error
   return true;
 }
 
+// Indented by two, as dump(2) does, but a list of plain values stays on one line, so that an
+// action reads like a call: {"move.set_motion": [0, 4]}.
+std::string OneLineJson(const Json& j) {
+  if (!j.is_structured()) return j.dump();
+  std::string out = j.is_array() ? "[" : "{";
+  bool first = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    out += first ? "" : ", ";
+    if (j.is_object()) out += Json(it.key()).dump() + ": ";
+    out += OneLineJson(it.value());
+    first = false;
+  }
+  return out + (j.is_array() ? "]" : "}");
+}
+
+// Whether a value is a plain value or a list of them.
+bool IsFlat(const Json& j) {
+  return !j.is_structured() || (j.is_array() && std::none_of(j.begin(), j.end(), [](const Json& e) {
+                                  return e.is_structured();
+                                }));
+}
+
+void PrettyJson(const Json& j, int indent, std::string& out) {
+  const std::string pad(static_cast<size_t>(indent) + 2, ' ');
+  // A small object of plain values on one line: {"score.set": [10], "relative": true}.
+  if (j.is_object() && indent > 0 && std::all_of(j.begin(), j.end(), IsFlat)) {
+    std::string line = OneLineJson(j);
+    if (line.size() + static_cast<size_t>(indent) <= 96) {
+      out += line;
+      return;
+    }
+  }
+  if (j.is_object() && !j.empty()) {
+    out += "{\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      out += (first ? "" : ",\n") + pad + Json(it.key()).dump() + ": ";
+      PrettyJson(it.value(), indent + 2, out);
+      first = false;
+    }
+    out += "\n" + std::string(static_cast<size_t>(indent), ' ') + "}";
+    return;
+  }
+  if (j.is_array() && !IsFlat(j)) {
+    out += "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      out += (i ? ",\n" : "") + pad;
+      PrettyJson(j[i], indent + 2, out);
+    }
+    out += "\n" + std::string(static_cast<size_t>(indent), ' ') + "]";
+    return;
+  }
+  out += OneLineJson(j);
+}
+
 bool WriteJson(const fs::path& path, const Json& j, std::string& error) {
-  return WriteBytes(path, j.dump(2) + "\n", error);
+  std::string text;
+  PrettyJson(j, 0, text);
+  return WriteBytes(path, text + "\n", error);
 }
 
 // 0xAARRGGBB pixels, rows top first.
@@ -153,6 +212,9 @@ struct CUnpacker {
   }
 
   bool Actions(const CEvent& event, const fs::path& folder, const std::string& stem, Json& out);
+  const ActionName* Nameable(const CAction& a) const;
+  bool NamedAction(const CAction& a, const ActionName& entry, const fs::path& folder,
+                   const std::string& stem, Json& out);
   bool GameJson();
   bool Sprites();
   bool Backgrounds();
@@ -176,6 +238,59 @@ bool IsPlainCodeAction(const CAction& a) {
   return copy == plain;
 }
 
+// The table's entry when writing the action by name gives back exactly this stored action:
+// every argument a text the name form reads back, every resource argument a name the project
+// knows by that very name (or a number).
+const ActionName* CUnpacker::Nameable(const CAction& a) const {
+  const ActionName* entry = FindActionName(a.library_id, a.action_id);
+  if (!entry || a.argument_count != static_cast<int32_t>(std::strlen(entry->args))) return nullptr;
+  if ((a.relative && !entry->relative) || (a.not_flag && !entry->question) ||
+      (a.applies_to != -1 && !entry->applies_to))
+    return nullptr;
+  if (a.applies_to >= 0 && NameOr(ProjectKind::kObject, a.applies_to).is_null()) return nullptr;
+  if (a.applies_to < -2) return nullptr;
+  std::vector<std::string> args(a.arguments.begin(), a.arguments.begin() + a.argument_count);
+  for (size_t i = 0; i < args.size(); ++i) {
+    ProjectKind kind;
+    if (!ActionArgResource(entry->args[i], kind)) continue;
+    const std::string& text = args[i];
+    const auto& list = names[static_cast<size_t>(kind)];
+    const bool listed = std::find(list.begin(), list.end(), text) != list.end();
+    const auto renames = stored_names.find(KindInfo(kind).folder);
+    const bool renamed = renames != stored_names.end() && renames->contains(text);
+    if (!IsWholeNumberText(text) && (!listed || renamed)) return nullptr;
+  }
+  CAction made = MakeNamedAction(*entry, args, a.relative, a.applies_to, a.not_flag);
+  CAction stored = a;
+  stored.function_id = made.function_id;
+  stored.compiled.reset();
+  return stored == made ? entry : nullptr;
+}
+
+bool CUnpacker::NamedAction(const CAction& a, const ActionName& entry, const fs::path& folder,
+                            const std::string& stem, Json& out) {
+  Json args = Json::array();
+  for (int32_t i = 0; i < a.argument_count; ++i) {
+    const std::string& text = a.arguments[static_cast<size_t>(i)];
+    Json v;
+    if (entry.kind == CAction::kCode) {
+      if (!Code(text, folder, stem, v)) return false;
+    } else {
+      // Numbers as numbers where they read back as the same text.
+      const Json number = Json::parse(text, nullptr, false);
+      v = number.is_number() && number.dump() == text ? number : Json(ToUtf8(text));
+    }
+    args.push_back(std::move(v));
+  }
+  out = Json::object();
+  out[ActionFullName(entry)] = std::move(args);
+  if (a.relative) out["relative"] = true;
+  if (a.applies_to == -2) out["applies_to"] = "other";
+  if (a.applies_to >= 0) out["applies_to"] = NameOr(ProjectKind::kObject, a.applies_to);
+  if (a.not_flag) out["not"] = true;
+  return true;
+}
+
 bool CUnpacker::Actions(const CEvent& event, const fs::path& folder, const std::string& stem,
                         Json& out) {
   out = Json::array();
@@ -185,6 +300,11 @@ bool CUnpacker::Actions(const CEvent& event, const fs::path& folder, const std::
     Json v;
     if (IsPlainCodeAction(a)) {
       if (!Code(a.arguments[0], folder, s, v)) return false;
+      out.push_back(v);
+      continue;
+    }
+    if (const ActionName* entry = Nameable(a)) {
+      if (!NamedAction(a, *entry, folder, s, v)) return false;
       out.push_back(v);
       continue;
     }
