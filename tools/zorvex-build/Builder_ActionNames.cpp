@@ -380,7 +380,8 @@ bool ReadNamedAction(const CActionSource& source, const Json& v, const std::stri
     if (kind.is_resource && !IsWholeNumberText(text) &&
         source.project.Find(kind.resource, text) < 0)
       return f.Fail(arg_field, "no " + std::string(KindInfo(kind.resource).noun) + " named \"" +
-                                   text + "\" (" + ActionFullName(*entry) + " takes a " +
+                                   text + "\" (" + ActionFullName(*entry) + " takes " +
+                                   (kind.resource == ProjectKind::kObject ? "an " : "a ") +
                                    KindInfo(kind.resource).noun + " here)");
     args.push_back(std::move(text));
   }
