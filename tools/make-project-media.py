@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures and sounds of the checked-in projects (examples/demo and the test project
-tests/games/all_resources) with nothing but the standard library: PNG through zlib, WAV through
+"""Draws the pictures and sounds of the checked-in projects (examples/demo, examples/maze and the
+test project tests/games/all_resources) with nothing but the standard library: PNG through zlib, WAV through
 the wave module. Run it from anywhere; it rewrites the files in place, byte for byte the same
 each time.
 
@@ -135,6 +135,66 @@ def demo():
     write_wav(base + "/sounds/snd_coin.wav", 0.15, fade_tone(1320, 0.15))
 
 
+def maze():
+    base = "examples/maze"
+    player = Picture(32, 32)
+    player.ellipse(16, 16, 13, 13, (40, 40, 40, 255))
+    player.ellipse(16, 16, 12, 12, YELLOW)
+    player.rect(11, 10, 13, 14, (40, 40, 40, 255))
+    player.rect(19, 10, 21, 14, (40, 40, 40, 255))
+    player.rect(10, 20, 22, 21, (40, 40, 40, 255))
+    player.rect(9, 18, 10, 19, (40, 40, 40, 255))
+    player.rect(22, 18, 23, 19, (40, 40, 40, 255))
+    write(base + "/sprites/spr_player/0.png", player.png())
+    life = Picture(16, 16)
+    life.ellipse(8, 8, 7, 7, (40, 40, 40, 255))
+    life.ellipse(8, 8, 6, 6, YELLOW)
+    life.rect(5, 5, 6, 7, (40, 40, 40, 255))
+    life.rect(10, 5, 11, 7, (40, 40, 40, 255))
+    life.rect(5, 10, 11, 11, (40, 40, 40, 255))
+    write(base + "/sprites/spr_life/0.png", life.png())
+
+    wall = Picture(32, 32, (40, 60, 150, 255))
+    for y in range(0, 32, 8):
+        wall.rect(0, y, 31, y, (20, 30, 90, 255))
+        shift = 0 if (y // 8) % 2 == 0 else 8
+        for x in range(shift, 32, 16):
+            wall.rect(x, y, x, y + 7, (20, 30, 90, 255))
+    wall.rect(1, 1, 30, 1, (90, 110, 200, 255))
+    write(base + "/sprites/spr_wall/0.png", wall.png())
+
+    gem = Picture(32, 32)
+    gem.triangle((16, 7), (25, 16), (7, 16), (80, 230, 255, 255))
+    gem.triangle((7, 16), (25, 16), (16, 25), (30, 150, 210, 255))
+    gem.triangle((16, 9), (20, 14), (12, 14), WHITE)
+    write(base + "/sprites/spr_gem/0.png", gem.png())
+
+    # A ghost in two frames: its skirt waves.
+    for frame in range(2):
+        ghost = Picture(32, 32)
+        ghost.ellipse(16, 14, 12, 11, (230, 50, 60, 255))
+        ghost.rect(4, 14, 27, 25, (230, 50, 60, 255))
+        for i in range(4):
+            x = 4 + i * 6 + (3 if frame else 0)
+            ghost.triangle((x, 25), (x + 3, 30), (x + 6, 25), (230, 50, 60, 255))
+        for ex in (11, 21):
+            ghost.ellipse(ex, 13, 3.5, 4, WHITE)
+            ghost.rect(ex - 1 + frame, 13, ex + frame, 15, (20, 20, 80, 255))
+        write(base + "/sprites/spr_ghost/%d.png" % frame, ghost.png())
+
+    floor = Picture(32, 32, (18, 18, 28, 255))
+    floor.rect(0, 0, 31, 0, (26, 26, 40, 255))
+    floor.rect(0, 0, 0, 31, (26, 26, 40, 255))
+    write(base + "/backgrounds/bg_floor.png", floor.png())
+
+    write_wav(base + "/sounds/snd_gem.wav", 0.12, fade_tone(1500, 0.12))
+    write_wav(base + "/sounds/snd_hurt.wav", 0.4,
+              lambda t: math.sin(2 * math.pi * (400 - 500 * t) * t) * max(0.0, 1 - t / 0.4) * 0.7)
+    write_wav(base + "/sounds/snd_level.wav", 0.6,
+              lambda t: math.sin(2 * math.pi * (523, 659, 784, 1047)[min(3, int(t / 0.15))] * t)
+              * 0.5)
+
+
 def all_resources():
     base = "tests/games/all_resources"
     # A ball in two frames, see-through around it.
@@ -162,4 +222,5 @@ def all_resources():
 
 if __name__ == "__main__":
     demo()
+    maze()
     all_resources()
