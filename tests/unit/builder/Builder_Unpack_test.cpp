@@ -75,13 +75,18 @@ fs::path RoundTrip(const CProject& project, const std::string& name) {
 
 TEST(BuilderUnpack, CheckedInProjectsComeBackRecordByRecord) {
   std::vector<fs::path> projects = {fs::path(ZORVEX_TEST_DATA_DIR) / "../examples/demo"};
-  for (const auto& e : fs::directory_iterator(fs::path(ZORVEX_TEST_DATA_DIR) / "games"))
-    if (e.is_directory()) projects.push_back(e.path());
+  // A game test of an example links to its project; the example itself is listed there.
+  for (const auto& e : fs::directory_iterator(fs::path(ZORVEX_TEST_DATA_DIR) / "games")) {
+    if (!e.is_directory()) continue;
+    const fs::path link = e.path() / "project";
+    projects.push_back(fs::exists(link) ? link : e.path());
+  }
   for (const fs::path& dir : projects) {
     CProject p;
     std::string error;
     ASSERT_TRUE(ReadProject(dir, p, error)) << error;
-    const fs::path out = RoundTrip(p, dir.filename().string());
+    const fs::path out =
+        RoundTrip(p, (dir.filename() == "project" ? dir.parent_path() : dir).filename().string());
     // The resources written as text come back as text: none needed a kept record.
     for (const auto& e : fs::recursive_directory_iterator(out))
       if (e.path().parent_path() != out) {
