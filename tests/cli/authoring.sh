@@ -26,7 +26,8 @@ cat > bad/objects/obj_a.json <<'EOF'
   "draw": {"function": "missing_fn"},
   "alarm:0": {"code": "if ( {"},
   "alarm:1": {"function": "show_debug_message", "args": ["1 +"]},
-  "alarm:2": {"kind": "variable", "args": ["x", "* 2"]}}}
+  "alarm:2": {"kind": "variable", "args": ["x", "* 2"]},
+  "alarm:3": [{"move.jump_start": []}, {"move.set_motion": [0, "4 +"]}]}}
 EOF
 echo '{"moments": {"5": "z = ;"}}' > bad/timelines/tl.json
 cat > bad/rooms/room_main.json <<'EOF'
@@ -43,6 +44,7 @@ zorvex-build: objects/obj_a.json: field "events.draw.function": no function or s
 zorvex-build: objects/obj_a.json: field "events.alarm:0.code" (line 1, position 6): Unexpected symbol in expression.
 zorvex-build: objects/obj_a.json: field "events.alarm:1.args[0]" (line 1, position 3): Unexpected symbol in expression.
 zorvex-build: objects/obj_a.json: field "events.alarm:2.args" (line 1, position 5): Unexpected symbol in expression.
+zorvex-build: objects/obj_a.json: field "events.alarm:3[1].move.set_motion[1]" (line 1, position 3): Unexpected symbol in expression.
 zorvex-build: rooms/room_main.json: field "creation_code" (line 1, position 5): Unexpected symbol in expression.
 zorvex-build: rooms/room_main.json: field "instances[0].creation_code" (line 1, position 5): Unexpected symbol in expression.
 EOF
@@ -53,6 +55,13 @@ if [ "$status" != 1 ] || ! diff -u bad.want bad.err || [ -e bad.exe ]; then
 else
   echo "ok code errors"
 fi
+# An action by name with a resource that does not exist is refused while reading, with its place.
+mkdir -p named/objects named/rooms
+echo '{"events": {"step": [{"sound.play": ["snd_gone", 0]}]}}' > named/objects/obj_a.json
+echo '{}' > named/rooms/r.json
+"$builder" named -o named.exe 2> named.err
+grep -qxF 'zorvex-build: objects/obj_a.json: field "events.step[0].sound.play[0]": no sound named "snd_gone" (sound.play takes a sound here)' named.err &&
+  [ ! -e named.exe ] && echo "ok named action" || { fail "named action"; cat named.err; }
 # The same project without the check builds (the runner then tells at load).
 "$builder" bad -o bad.exe --no-code-check 2> /dev/null || fail "--no-code-check"
 

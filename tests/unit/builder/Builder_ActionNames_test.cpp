@@ -79,6 +79,14 @@ TEST(BuilderActionNames, TableMatchesTheRunnersActionLibrary) {
     EXPECT_STREQ(found->args, k.args) << k.name;
   }
   EXPECT_EQ(full_names.size() - functions.size(), std::size(kinds));
+  // The project format's table lists every name with its ids.
+  std::ifstream doc(fs::path(ZORVEX_TEST_DATA_DIR) / "../docs/PROJECT_FORMAT.md");
+  const std::string text((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+  for (const ActionName& a : ActionNames()) {
+    const std::string row = "| `" + ActionFullName(a) + "` | " + std::to_string(a.library_id) +
+                            "/" + std::to_string(a.action_id) + " |";
+    EXPECT_NE(text.find(row), std::string::npos) << row;
+  }
 }
 
 CTestProject NamedProject(const std::string& name) {
