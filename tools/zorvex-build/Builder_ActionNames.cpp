@@ -18,6 +18,8 @@ constexpr ActionLibrary kLibraries[] = {
     {13, "health"},  {14, "particles"}, {15, "cd"},    {16, "draw"},
 };
 
+// Short marks keep the table one action a line: N a normal action; Q a question, R relative
+// offered, A applies-to offered, _ not.
 constexpr int32_t N = CAction::kNormal;
 constexpr bool Q = true, R = true, A = true, _ = false;
 
