@@ -30,6 +30,7 @@ bool CSideForm::Open(const CSideWindowSpec& spec, bool keep_place, bool keep_siz
   if (!window_.Show(spec, keep_place, keep_size)) return false;
   content_ = std::move(content);
   content_->Resize(window_.ClientWidth(), window_.ClientHeight());
+  content_->Advance();  // a video's first frame
   dirty_ = true;
   if (timer_ == 0)
     timer_ = game_.loop.AddTimer(
