@@ -279,17 +279,19 @@ bool DrawOffscreen(CGameCore& game, int32_t w, int32_t h, const std::function<vo
   const int texture = TextureCreate(g, w, h, true);
   const RTexture* t = g.textures.Get(texture);
   if (!t) return false;
+  // The handle, not the entry: drawing may make textures (fonts) and move the table.
+  const TextureHandle handle = t->handle;
   bool ok = false;
   {
     CRenderKeeper keep(game);
     CRenderQueue& rq = g.device.render();
-    if (rq.SetRenderTarget(t->handle)) {
+    if (rq.SetRenderTarget(handle)) {
       PrepareOverlayDrawing(g, w, h);
       rq.Clear(0xFF000000u, true, false);
       draw();
       rq.Flush();
       out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-      ok = rq.ReadPixels(t->handle, 0, 0, w, h, out.data());
+      ok = rq.ReadPixels(handle, 0, 0, w, h, out.data());
     }
   }
   TextureFree(g, texture);
