@@ -21,12 +21,12 @@ uint32_t CSideWindow::Id() const {
   return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
 }
 
-bool CSideWindow::Show(const CSideWindowSpec& spec, bool keep_place, bool keep_size) {
+bool CSideWindow::Show(const CSideWindowSetup& setup, bool keep_place, bool keep_size) {
   if (!PlatformHasVideo()) return false;
-  int left = spec.left, top = spec.top;
-  int w = std::max(spec.width, 1), h = std::max(spec.height, 1);
+  int left = setup.left, top = setup.top;
+  int w = std::max(setup.width, 1), h = std::max(setup.height, 1);
   if (window_ != nullptr &&
-      (made_.border != spec.border || made_.stay_on_top != spec.stay_on_top)) {
+      (made_.border != setup.border || made_.stay_on_top != setup.stay_on_top)) {
     // The window is made anew where the old one was.
     if (keep_place) SDL_GetWindowPosition(window_, &left, &top);
     if (keep_size) SDL_GetWindowSize(window_, &w, &h);
@@ -37,16 +37,16 @@ bool CSideWindow::Show(const CSideWindowSpec& spec, bool keep_place, bool keep_s
   }
   if (window_ == nullptr) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (spec.border == BorderKind::kNone) flags |= SDL_WINDOW_BORDERLESS;
-    if (spec.border == BorderKind::kSizeable) flags |= SDL_WINDOW_RESIZABLE;
-    if (spec.stay_on_top) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    window_ = SDL_CreateWindow(Cp1252ToUtf8(spec.caption).c_str(), left, top, w, h, flags);
+    if (setup.border == BorderKind::kNone) flags |= SDL_WINDOW_BORDERLESS;
+    if (setup.border == BorderKind::kSizeable) flags |= SDL_WINDOW_RESIZABLE;
+    if (setup.stay_on_top) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    window_ = SDL_CreateWindow(Cp1252ToUtf8(setup.caption).c_str(), left, top, w, h, flags);
     if (window_ == nullptr) return false;
-    made_ = spec;
+    made_ = setup;
     loop_.RouteWindowEvents(SDL_GetWindowID(window_),
                             [this](const SDL_Event& e) { HandleEvent(e); });
   } else {
-    SDL_SetWindowTitle(window_, Cp1252ToUtf8(spec.caption).c_str());
+    SDL_SetWindowTitle(window_, Cp1252ToUtf8(setup.caption).c_str());
     if (!keep_size) SDL_SetWindowSize(window_, w, h);
     if (!keep_place) SDL_SetWindowPosition(window_, left, top);
   }

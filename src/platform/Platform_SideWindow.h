@@ -18,7 +18,7 @@ namespace zorvex {
 
 class CMessageLoop;
 
-struct CSideWindowSpec {
+struct CSideWindowSetup {
   std::string caption;  // Windows-1252
   int32_t left = 0;
   int32_t top = 0;
@@ -27,7 +27,7 @@ struct CSideWindowSpec {
   BorderKind border = BorderKind::kFixed;
   bool stay_on_top = false;
 
-  bool operator==(const CSideWindowSpec&) const = default;
+  bool operator==(const CSideWindowSetup&) const = default;
 };
 
 class CSideWindow {
@@ -42,10 +42,10 @@ class CSideWindow {
   std::function<void(const InputMessage&)> on_input;
   std::function<void()> on_resize;
 
-  // Shows the window as the spec says, raised. A window that is there keeps its place with
+  // Shows the window as the setup says, raised. A window that is there keeps its place with
   // `keep_place` and its size with `keep_size` (the player may have moved or sized it). False
   // when no window can be made.
-  bool Show(const CSideWindowSpec& spec, bool keep_place, bool keep_size);
+  bool Show(const CSideWindowSetup& setup, bool keep_place, bool keep_size);
   void Hide();
   bool Visible() const { return visible_; }
   uint32_t Id() const;
@@ -66,7 +66,7 @@ class CSideWindow {
 
   CMessageLoop& loop_;
   SDL_Window* window_ = nullptr;
-  CSideWindowSpec made_;  // the border and stay-on-top it was made with
+  CSideWindowSetup made_;  // the border and stay-on-top it was made with
   bool visible_ = false;
   bool cursor_hidden_ = false;
   int cursor_before_ = -1;  // the cursor's state when it entered, while hidden; -1 otherwise

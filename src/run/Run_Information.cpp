@@ -203,18 +203,18 @@ class CInformationOverlay final : public ISideContent {
 
 }  // namespace
 
-CSideWindowSpec InformationWindowSpec(const CGameInformation& info) {
-  CSideWindowSpec spec;
-  spec.caption = info.caption;
-  spec.left = info.left;
-  spec.top = info.top;
-  spec.width = std::max(1, info.width);
-  spec.height = std::max(1, info.height);
-  spec.border = !info.show_border ? BorderKind::kNone
-                : info.sizeable   ? BorderKind::kSizeable
-                                  : BorderKind::kFixed;
-  spec.stay_on_top = info.stay_on_top;
-  return spec;
+CSideWindowSetup InformationWindowSetup(const CGameInformation& info) {
+  CSideWindowSetup setup;
+  setup.caption = info.caption;
+  setup.left = info.left;
+  setup.top = info.top;
+  setup.width = std::max(1, info.width);
+  setup.height = std::max(1, info.height);
+  setup.border = !info.show_border ? BorderKind::kNone
+                 : info.sizeable   ? BorderKind::kSizeable
+                                   : BorderKind::kFixed;
+  setup.stay_on_top = info.stay_on_top;
+  return setup;
 }
 
 std::unique_ptr<IModalOverlay> MakeInformationOverlay(CGameCore& game) {
@@ -235,7 +235,7 @@ void ShowGameInformation(CGameCore& game) {
     std::unique_ptr<ISideContent> content =
         std::make_unique<CInformationOverlay>(game, SidePlace::kOwnWindow);
     // Placed once, as the game's record says; afterwards it stays where the player puts it.
-    if (form->Open(InformationWindowSpec(info), true, true, content, false)) {
+    if (form->Open(InformationWindowSetup(info), true, true, content, false)) {
       if (info.modal) form->RunModal();
       return;
     }

@@ -40,7 +40,7 @@ std::vector<CRichLine> LayoutRichText(CDialogPainter& painter,
 
 // The window of its own the record asks for: its place and size as stored (the loader has
 // centred and clamped them), its border and whether it stays on top.
-CSideWindowSpec InformationWindowSpec(const CGameInformation& info);
+CSideWindowSetup InformationWindowSetup(const CGameInformation& info);
 
 // The window as an overlay inside the game window (tests draw it themselves).
 std::unique_ptr<IModalOverlay> MakeInformationOverlay(CGameCore& game);

@@ -24,10 +24,10 @@ CSideForm::~CSideForm() {
   if (timer_ != 0) game_.loop.RemoveTimer(timer_);
 }
 
-bool CSideForm::Open(const CSideWindowSpec& spec, bool keep_place, bool keep_size,
+bool CSideForm::Open(const CSideWindowSetup& setup, bool keep_place, bool keep_size,
                      std::unique_ptr<ISideContent>& content, bool hide_cursor) {
   window_.SetCursorHidden(hide_cursor);
-  if (!window_.Show(spec, keep_place, keep_size)) return false;
+  if (!window_.Show(setup, keep_place, keep_size)) return false;
   content_ = std::move(content);
   content_->Resize(window_.ClientWidth(), window_.ClientHeight());
   content_->Advance();  // a video's first frame
@@ -36,7 +36,7 @@ bool CSideForm::Open(const CSideWindowSpec& spec, bool keep_place, bool keep_siz
     timer_ = game_.loop.AddTimer(
         kTickMs, [this]() { Tick(); }, true);
   if (game_.options.debug_messages)
-    std::fprintf(stderr, "[window %u] %s: %s\n", window_.Id(), spec.caption.c_str(),
+    std::fprintf(stderr, "[window %u] %s: %s\n", window_.Id(), setup.caption.c_str(),
                  window_.Describe().c_str());
   Paint();
   return true;

@@ -37,10 +37,10 @@ class CSideForm {
   CSideForm(const CSideForm&) = delete;
   CSideForm& operator=(const CSideForm&) = delete;
 
-  // Shows the window as `spec` says with `content` in it, in place of what it showed. A window
+  // Shows the window as `setup` says with `content` in it, in place of what it showed. A window
   // that is there keeps its place with `keep_place` and its size with `keep_size`. False, with
   // `content` left to the caller, when no window can be made.
-  bool Open(const CSideWindowSpec& spec, bool keep_place, bool keep_size,
+  bool Open(const CSideWindowSetup& setup, bool keep_place, bool keep_size,
             std::unique_ptr<ISideContent>& content, bool hide_cursor);
   // Waits until the window closes, processing messages, so the game's input handlers keep
   // running. The game window's close button closes it too, and scripted input (--input) of the

@@ -31,28 +31,28 @@ void SplashFit(double scale, int32_t w, int32_t h, int32_t aw, int32_t ah, int32
   out_h = static_cast<int32_t>(RoundToInt64(h * factor));
 }
 
-CSideWindowSpec SplashWindowSpec(const CSplashSettings& s, int32_t screen_w, int32_t screen_h,
-                                 int32_t content_w, int32_t content_h) {
-  CSideWindowSpec spec;
-  spec.caption = s.caption;
-  spec.stay_on_top = s.top;
+CSideWindowSetup SplashWindowSetup(const CSplashSettings& s, int32_t screen_w, int32_t screen_h,
+                                   int32_t content_w, int32_t content_h) {
+  CSideWindowSetup setup;
+  setup.caption = s.caption;
+  setup.stay_on_top = s.top;
   if (s.fullscreen) {
-    spec.border = BorderKind::kNone;
-    spec.left = spec.top = 0;
-    spec.width = screen_w;
-    spec.height = screen_h;
-    return spec;
+    setup.border = BorderKind::kNone;
+    setup.left = setup.top = 0;
+    setup.width = screen_w;
+    setup.height = screen_h;
+    return setup;
   }
-  spec.border = s.border ? BorderKind::kFixed : BorderKind::kNone;
-  spec.left = kSplashLeft;
-  spec.top = kSplashTop;
-  spec.width = std::max(1, s.width);
-  spec.height = std::max(1, s.height);
+  setup.border = s.border ? BorderKind::kFixed : BorderKind::kNone;
+  setup.left = kSplashLeft;
+  setup.top = kSplashTop;
+  setup.width = std::max(1, s.width);
+  setup.height = std::max(1, s.height);
   if (s.adapt && content_w > 0 && content_h > 0)
-    SplashFit(s.scale, content_w, content_h, spec.width, spec.height, spec.width, spec.height);
-  spec.width = std::max(1, spec.width);
-  spec.height = std::max(1, spec.height);
-  return spec;
+    SplashFit(s.scale, content_w, content_h, setup.width, setup.height, setup.width, setup.height);
+  setup.width = std::max(1, setup.width);
+  setup.height = std::max(1, setup.height);
+  return setup;
 }
 
 namespace {
@@ -299,15 +299,15 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
   if (!s.main) {
     if (!form) form = std::make_unique<CSideForm>(game);
     const DisplayInfo screen = DesktopDisplay();
-    const CSideWindowSpec spec =
-        SplashWindowSpec(s, screen.width, screen.height, overlay->natural_w, overlay->natural_h);
+    const CSideWindowSetup setup =
+        SplashWindowSetup(s, screen.width, screen.height, overlay->natural_w, overlay->natural_h);
     if (s.adapt && !s.fullscreen && overlay->natural_w > 0 && overlay->natural_h > 0) {
-      overlay->adapted_w = spec.width;
-      overlay->adapted_h = spec.height;
+      overlay->adapted_w = setup.width;
+      overlay->adapted_h = setup.height;
     }
     std::unique_ptr<ISideContent> content = std::move(overlay);
     // The window keeps the place it has, except that full screen puts it at the corner.
-    if (form->Open(spec, !s.fullscreen, false, content, !s.cursor)) {
+    if (form->Open(setup, !s.fullscreen, false, content, !s.cursor)) {
       if (s.interrupt) form->RunModal();
       return SplashResult::kShown;
     }

@@ -49,8 +49,8 @@ constexpr int32_t kSplashTop = 164;
 // a screen of screen_w x screen_h: full screen covers the screen without border; otherwise the
 // window is width x height with a fixed border or none, or adapted to the content as fitted to
 // that size. The client size stands for the whole window (the desktop's frame comes around it).
-CSideWindowSpec SplashWindowSpec(const CSplashSettings& s, int32_t screen_w, int32_t screen_h,
-                                 int32_t content_w, int32_t content_h);
+CSideWindowSetup SplashWindowSetup(const CSplashSettings& s, int32_t screen_w, int32_t screen_h,
+                                   int32_t content_w, int32_t content_h);
 
 // The size a picture or video of w x h takes in an area of aw x ah: the scale when above 0,
 // else the largest that fits keeping the proportions.

@@ -171,7 +171,7 @@ TEST(RunSplash, WindowsOfTheirOwnFollowTheSettings) {
     const char* name;
     void (*change)(CSplashSettings&);
     int32_t content_w, content_h;
-    CSideWindowSpec want;
+    CSideWindowSetup want;
   };
   const SplashCase splashes[] = {
       // Fitted into 640 x 480 by min(4.8, 3.2), and the window adapts to it.
@@ -220,7 +220,7 @@ TEST(RunSplash, WindowsOfTheirOwnFollowTheSettings) {
     SCOPED_TRACE(c.name);
     CSplashSettings s;
     c.change(s);
-    EXPECT_EQ(SplashWindowSpec(s, 1024, 768, c.content_w, c.content_h), c.want);
+    EXPECT_EQ(SplashWindowSetup(s, 1024, 768, c.content_w, c.content_h), c.want);
   }
   struct InfoCase {
     bool border, sizeable, top;
@@ -239,8 +239,8 @@ TEST(RunSplash, WindowsOfTheirOwnFollowTheSettings) {
     info.show_border = c.border;
     info.sizeable = c.sizeable;
     info.stay_on_top = c.top;
-    EXPECT_EQ(InformationWindowSpec(info),
-              (CSideWindowSpec{"Help", 12, 34, 500, 300, c.want, c.top}));
+    EXPECT_EQ(InformationWindowSetup(info),
+              (CSideWindowSetup{"Help", 12, 34, 500, 300, c.want, c.top}));
   }
 }
 
