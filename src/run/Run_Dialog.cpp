@@ -223,14 +223,86 @@ std::string DialogCaption(const std::string& caption, const char* kind) {
   return caption.empty() ? std::string(kind) : caption;
 }
 
+CRenderKeeper::CRenderKeeper(CGameCore& game)
+    : game_(game),
+      saved_(game.graphics.device.render().state()),
+      saved_target_(game.graphics.device.render().RenderTarget()),
+      saved_draw_(game.graphics.draw),
+      saved_halign_(game.graphics.text.halign),
+      saved_valign_(game.graphics.text.valign) {}
+
+CRenderKeeper::~CRenderKeeper() {
+  CGraphics& g = game_.graphics;
+  CRenderQueue& rq = g.device.render();
+  rq.SetRenderTarget(saved_target_);
+  rq.SetViewport(saved_.viewport_x, saved_.viewport_y, saved_.viewport_w, saved_.viewport_h);
+  rq.SetWorld(saved_.world);
+  rq.SetView(saved_.view);
+  rq.SetProjection(saved_.projection);
+  rq.SetBlend(saved_.blend_src, saved_.blend_dest);
+  rq.SetLighting(saved_.lighting);
+  rq.SetDepthTest(saved_.depth_test);
+  rq.SetCulling(saved_.cull);
+  rq.SetFog(saved_.fog, saved_.fog_color, saved_.fog_start, saved_.fog_end);
+  rq.SetAlphaTest(saved_.alpha_test);
+  rq.SetLinearFilter(saved_.linear);
+  rq.SetWrap(saved_.wrap);
+  rq.SetModulate(saved_.modulate);
+  g.draw = saved_draw_;
+  g.text.halign = saved_halign_;
+  g.text.valign = saved_valign_;
+}
+
+void PrepareOverlayDrawing(CGraphics& g, int32_t w, int32_t h) {
+  CRenderQueue& rq = g.device.render();
+  g.device.SetViewport(0, 0, w, h);
+  g.device.SetView2D(0, 0, w, h, 0);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  rq.SetWorld(identity);
+  rq.SetBlend(kBlendSrcAlpha, kBlendInvSrcAlpha);
+  rq.SetLighting(false);
+  rq.SetDepthTest(false);
+  rq.SetCulling(false);
+  rq.SetFog(false, 0, 0, 1);
+  rq.SetAlphaTest(false);
+  rq.SetLinearFilter(false);
+  rq.SetWrap(false);
+  rq.SetModulate(true);
+  g.text.halign = 0;
+  g.text.valign = 0;
+}
+
+bool DrawOffscreen(CGameCore& game, int32_t w, int32_t h, const std::function<void()>& draw,
+                   std::vector<uint32_t>& out) {
+  CGraphics& g = game.graphics;
+  if (w < 1 || h < 1 || !g.device.Exists()) return false;
+  const int texture = TextureCreate(g, w, h, true);
+  const RTexture* t = g.textures.Get(texture);
+  if (!t) return false;
+  // The handle, not the entry: drawing may make textures (fonts) and move the table.
+  const TextureHandle handle = t->handle;
+  bool ok = false;
+  {
+    CRenderKeeper keep(game);
+    CRenderQueue& rq = g.device.render();
+    if (rq.SetRenderTarget(handle)) {
+      PrepareOverlayDrawing(g, w, h);
+      rq.Clear(0xFF000000u, true, false);
+      draw();
+      rq.Flush();
+      out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+      ok = rq.ReadPixels(handle, 0, 0, w, h, out.data());
+    }
+  }
+  TextureFree(g, texture);
+  return ok;
+}
+
 void RunModalOverlay(CGameCore& game, IModalOverlay& overlay) {
   CGraphics& g = game.graphics;
   CRenderQueue& rq = g.device.render();
-  const CRenderState saved = rq.state();
-  const TextureHandle saved_target = rq.RenderTarget();
   const int rw = g.window.region_width, rh = g.window.region_height;
-  const CDrawState saved_draw = g.draw;
-  const int32_t saved_halign = g.text.halign, saved_valign = g.text.valign;
+  CRenderKeeper keep(game);
 
   // What the game has drawn so far stays underneath, and is put back afterwards.
   rq.SetRenderTarget(0);
@@ -241,23 +313,6 @@ void RunModalOverlay(CGameCore& game, IModalOverlay& overlay) {
       p |= 0xFF000000u;
     frozen_texture = TextureFromImage(g, frozen.width, frozen.height, frozen.pixels.data());
   }
-  auto prepare = [&]() {
-    g.device.SetViewport(0, 0, rw, rh);
-    g.device.SetView2D(0, 0, rw, rh, 0);
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    rq.SetWorld(identity);
-    rq.SetBlend(kBlendSrcAlpha, kBlendInvSrcAlpha);
-    rq.SetLighting(false);
-    rq.SetDepthTest(false);
-    rq.SetCulling(false);
-    rq.SetFog(false, 0, 0, 1);
-    rq.SetAlphaTest(false);
-    rq.SetLinearFilter(false);
-    rq.SetWrap(false);
-    rq.SetModulate(true);
-    g.text.halign = 0;
-    g.text.valign = 0;
-  };
   auto draw_frozen = [&]() {
     if (frozen_texture >= 0)
       TextureDrawExt(g, frozen_texture, 0xFFFFFF, 0, 0, 0, 0, 1, 1, 0, 1);
@@ -277,7 +332,7 @@ void RunModalOverlay(CGameCore& game, IModalOverlay& overlay) {
   };
 
   while (!overlay.Done()) {
-    prepare();
+    PrepareOverlayDrawing(g, rw, rh);
     draw_frozen();
     overlay.Draw(g);
     g.PresentFrame();
@@ -289,27 +344,10 @@ void RunModalOverlay(CGameCore& game, IModalOverlay& overlay) {
   if (!overlay.Done()) overlay.Cancel();
   game.loop.on_input = game_input;
 
-  prepare();
+  PrepareOverlayDrawing(g, rw, rh);
   draw_frozen();
   rq.Flush();
   if (frozen_texture >= 0) TextureFree(g, frozen_texture);
-  rq.SetRenderTarget(saved_target);
-  rq.SetViewport(saved.viewport_x, saved.viewport_y, saved.viewport_w, saved.viewport_h);
-  rq.SetWorld(saved.world);
-  rq.SetView(saved.view);
-  rq.SetProjection(saved.projection);
-  rq.SetBlend(saved.blend_src, saved.blend_dest);
-  rq.SetLighting(saved.lighting);
-  rq.SetDepthTest(saved.depth_test);
-  rq.SetCulling(saved.cull);
-  rq.SetFog(saved.fog, saved.fog_color, saved.fog_start, saved.fog_end);
-  rq.SetAlphaTest(saved.alpha_test);
-  rq.SetLinearFilter(saved.linear);
-  rq.SetWrap(saved.wrap);
-  rq.SetModulate(saved.modulate);
-  g.draw = saved_draw;
-  g.text.halign = saved_halign;
-  g.text.valign = saved_valign;
 }
 
 namespace {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/Graphics_Draw.h"
 #include "graphics/Graphics_Mapping.h"
+#include "graphics/Graphics_RenderQueue.h"
 #include "platform/Platform_Input.h"
 #include "run/Support_Message.h"
 
@@ -36,6 +39,30 @@ CPoint RegionMouse(const CGameCore& game);
 
 // Whether dialogs are drawn (a device and a player) rather than printed.
 bool OverlayAvailable(const CGameCore& game);
+// Keeps the render state, the render target, the drawing colour, alpha and text alignment of
+// the game while a dialog draws, and puts them back when it goes.
+class CRenderKeeper {
+ public:
+  explicit CRenderKeeper(CGameCore& game);
+  ~CRenderKeeper();
+  CRenderKeeper(const CRenderKeeper&) = delete;
+  CRenderKeeper& operator=(const CRenderKeeper&) = delete;
+
+ private:
+  CGameCore& game_;
+  CRenderState saved_;
+  TextureHandle saved_target_;
+  CDrawState saved_draw_;
+  int32_t saved_halign_, saved_valign_;
+};
+
+// The 2D state dialogs draw with, over w x h pixels of the current target.
+void PrepareOverlayDrawing(CGraphics& g, int32_t w, int32_t h);
+// Draws with `draw` into a picture of w x h off the back buffer and reads it back (0xAARRGGBB,
+// top row first); the game's drawing state is as it was afterwards. False without a device.
+bool DrawOffscreen(CGameCore& game, int32_t w, int32_t h, const std::function<void()>& draw,
+                   std::vector<uint32_t>& out);
+
 // Runs the overlay until it is done. While it waits for the player, scripted input (--input)
 // of the coming steps is delivered, one step's worth at a time, so tests can drive it.
 void RunModalOverlay(CGameCore& game, IModalOverlay& overlay);

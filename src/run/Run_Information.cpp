@@ -9,6 +9,7 @@
 #include "run/IO_Main.h"
 #include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
+#include "run/Run_SideForm.h"
 
 namespace zorvex {
 
@@ -68,28 +69,32 @@ std::vector<CRichLine> LayoutRichText(CDialogPainter& painter,
 
 namespace {
 
-class CInformationOverlay final : public IModalOverlay {
+class CInformationOverlay final : public ISideContent {
  public:
-  explicit CInformationOverlay(CGameCore& game) : game_(game), painter_(game) {
+  CInformationOverlay(CGameCore& game, SidePlace place)
+      : game_(game), painter_(game), place_(place) {
     const CGameInformation& info = game.information;
     const int32_t rw = game.graphics.window.region_width, rh = game.graphics.window.region_height;
-    if (info.in_game_window) {
+    if (place == SidePlace::kGameWindow) {
       window_ = {0, 0, rw, rh};
       border_ = false;
-    } else {
+    } else if (place == SidePlace::kFramed) {
       // Positions on the desktop become positions in the game window; the window stays in it.
       const int32_t w = std::min(info.width, rw), h = std::min(info.height, rh);
       window_ = {std::clamp(info.left, 0, std::max(0, rw - w)),
                  std::clamp(info.top, 0, std::max(0, rh - h)), w, h};
       border_ = info.show_border;
+    } else {
+      window_ = {0, 0, std::max(1, info.width), std::max(1, info.height)};
+      border_ = false;  // the desktop draws it
     }
-    const int32_t frame = border_ ? CMessageDialog::kFrame : 0;
-    const int32_t bar = border_ ? CMessageDialog::kCaptionBar : 0;
-    area_ = {window_.x + frame, window_.y + frame + bar, window_.w - 2 * frame,
-             window_.h - 2 * frame - bar};
-    lines_ = LayoutRichText(painter_, ParseRichText(info.text), area_.w - 2 * kMargin);
-    for (const CRichLine& l : lines_)
-      total_ += l.height;
+    paragraphs_ = ParseRichText(info.text);
+    LayOut();
+  }
+
+  void Resize(int32_t w, int32_t h) override {
+    window_ = {0, 0, w, h};
+    LayOut();
   }
 
   void Input(const InputMessage& m, int32_t, int32_t) override {
@@ -113,6 +118,10 @@ class CInformationOverlay final : public IModalOverlay {
           break;
         case 35:
           Scroll(total_);
+          break;
+        case 27:
+          // A window of its own has the keyboard: Esc closes it at once.
+          if (place_ == SidePlace::kOwnWindow) done_ = true;
           break;
         default:
           break;
@@ -165,13 +174,27 @@ class CInformationOverlay final : public IModalOverlay {
   void Cancel() override { done_ = true; }
 
  private:
+  // The text area inside the window, and the text wrapped at its width.
+  void LayOut() {
+    const int32_t frame = border_ ? CMessageDialog::kFrame : 0;
+    const int32_t bar = border_ ? CMessageDialog::kCaptionBar : 0;
+    area_ = {window_.x + frame, window_.y + frame + bar, window_.w - 2 * frame,
+             window_.h - 2 * frame - bar};
+    lines_ = LayoutRichText(painter_, paragraphs_, area_.w - 2 * kMargin);
+    total_ = 0;
+    for (const CRichLine& l : lines_)
+      total_ += l.height;
+    scroll_ = std::clamp(scroll_, 0, MaxScroll());
+  }
   int32_t MaxScroll() const { return std::max(0, total_ + 2 * kMargin - area_.h); }
   void Scroll(int32_t by) { scroll_ = std::clamp(scroll_ + by, 0, MaxScroll()); }
 
   CGameCore& game_;
   CDialogPainter painter_;
+  SidePlace place_;
   CDialogRect window_, area_;
   bool border_ = true;
+  std::vector<CRichParagraph> paragraphs_;
   std::vector<CRichLine> lines_;
   int32_t total_ = 0;
   int32_t scroll_ = 0;
@@ -180,8 +203,23 @@ class CInformationOverlay final : public IModalOverlay {
 
 }  // namespace
 
+CSideWindowSetup InformationWindowSetup(const CGameInformation& info) {
+  CSideWindowSetup setup;
+  setup.caption = info.caption;
+  setup.left = info.left;
+  setup.top = info.top;
+  setup.width = std::max(1, info.width);
+  setup.height = std::max(1, info.height);
+  setup.border = !info.show_border ? BorderKind::kNone
+                 : info.sizeable   ? BorderKind::kSizeable
+                                   : BorderKind::kFixed;
+  setup.stay_on_top = info.stay_on_top;
+  return setup;
+}
+
 std::unique_ptr<IModalOverlay> MakeInformationOverlay(CGameCore& game) {
-  return std::make_unique<CInformationOverlay>(game);
+  return std::make_unique<CInformationOverlay>(
+      game, game.information.in_game_window ? SidePlace::kGameWindow : SidePlace::kFramed);
 }
 
 void ShowGameInformation(CGameCore& game) {
@@ -191,7 +229,20 @@ void ShowGameInformation(CGameCore& game) {
     PromptAnswer(game, info.caption, RichTextPlain(ParseRichText(info.text)), answer);
     return;
   }
-  CInformationOverlay overlay(game);
+  if (!info.in_game_window) {
+    std::unique_ptr<CSideForm>& form = game.interaction.information_form;
+    if (!form) form = std::make_unique<CSideForm>(game);
+    std::unique_ptr<ISideContent> content =
+        std::make_unique<CInformationOverlay>(game, SidePlace::kOwnWindow);
+    // Placed once, as the game's record says; afterwards it stays where the player puts it.
+    if (form->Open(InformationWindowSetup(info), true, true, content, false)) {
+      if (info.modal) form->RunModal();
+      return;
+    }
+    // No window of its own can be made: it is drawn as a window inside the game window.
+  }
+  CInformationOverlay overlay(game,
+                              info.in_game_window ? SidePlace::kGameWindow : SidePlace::kFramed);
   CInputState& in = game.input;
   // Shown in the game window, the text takes the game's input: only Esc's key-up (or the close
   // button) reaches it.

@@ -1,6 +1,7 @@
 // The game information window (F1, show_info): the stored rich text laid out and drawn by our
 // renderer, inside the game window or in a window of its own placed as the game information
-// record says; scrolled with the arrow and page keys and the wheel; Esc closes it.
+// record says (modal or not, as it says); scrolled with the arrow and page keys and the wheel;
+// Esc closes it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform_SideWindow.h"
 #include "run/Support_RichText.h"
+#include "runner/Runner_Information.h"
 
 namespace zorvex {
 
@@ -35,7 +38,11 @@ struct CRichLine {
 std::vector<CRichLine> LayoutRichText(CDialogPainter& painter,
                                       const std::vector<CRichParagraph>& paragraphs, int32_t w);
 
-// The window as an overlay (tests draw it themselves).
+// The window of its own the record asks for: its place and size as stored (the loader has
+// centred and clamped them), its border and whether it stays on top.
+CSideWindowSetup InformationWindowSetup(const CGameInformation& info);
+
+// The window as an overlay inside the game window (tests draw it themselves).
 std::unique_ptr<IModalOverlay> MakeInformationOverlay(CGameCore& game);
 // F1 and show_info: shows the window and waits until it is closed.
 void ShowGameInformation(CGameCore& game);

@@ -11,6 +11,7 @@
 #include "run/Run_Game.h"
 #include "run/Run_Information.h"
 #include "run/Run_Save.h"
+#include "run/Run_SideForm.h"
 #include "run/Run_Variables.h"
 
 namespace zorvex {
@@ -304,6 +305,8 @@ void StartGame(CGameCore& game) {
 void EndGame(CGameCore& game) {
   CRunState& run = game.run;
   EndRoom(game, true);
+  // A splash or the information left open in a window of its own goes with the game.
+  CloseSideForms(game);
   SetCurrentRoom(game, nullptr);
   run.rooms.clear();
   run.carried.clear();

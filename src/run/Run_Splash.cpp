@@ -11,11 +11,13 @@
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Video.h"
+#include "platform/Platform_Window.h"
 #include "resources/Graphics_Bitmap32.h"
 #include "resources/Graphics_Picture.h"
 #include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
 #include "run/Run_Information.h"
+#include "run/Run_SideForm.h"
 
 namespace zorvex {
 
@@ -29,11 +31,35 @@ void SplashFit(double scale, int32_t w, int32_t h, int32_t aw, int32_t ah, int32
   out_h = static_cast<int32_t>(RoundToInt64(h * factor));
 }
 
+CSideWindowSetup SplashWindowSetup(const CSplashSettings& s, int32_t screen_w, int32_t screen_h,
+                                   int32_t content_w, int32_t content_h) {
+  CSideWindowSetup setup;
+  setup.caption = s.caption;
+  setup.stay_on_top = s.top;
+  if (s.fullscreen) {
+    setup.border = BorderKind::kNone;
+    setup.left = setup.top = 0;
+    setup.width = screen_w;
+    setup.height = screen_h;
+    return setup;
+  }
+  setup.border = s.border ? BorderKind::kFixed : BorderKind::kNone;
+  setup.left = kSplashLeft;
+  setup.top = kSplashTop;
+  setup.width = std::max(1, s.width);
+  setup.height = std::max(1, s.height);
+  if (s.adapt && content_w > 0 && content_h > 0)
+    SplashFit(s.scale, content_w, content_h, setup.width, setup.height, setup.width, setup.height);
+  setup.width = std::max(1, setup.width);
+  setup.height = std::max(1, setup.height);
+  return setup;
+}
+
 namespace {
 
 constexpr int32_t kTextMargin = 6;
 
-class CSplashOverlay final : public IModalOverlay {
+class CSplashOverlay final : public ISideContent {
  public:
   CSplashOverlay(CGameCore& game, SplashKind kind, int32_t delay)
       : game_(game), s_(game.interaction.splash), kind_(kind), painter_(game) {
@@ -41,12 +67,14 @@ class CSplashOverlay final : public IModalOverlay {
     delay_us_ = delay > 0 ? int64_t{delay} * 1000 : -1;
   }
 
-  // The place of the splash area and of what it shows, for content of w x h (0 x 0 for text).
+  // Inside the game window: the place of the splash area and of what it shows, for content of
+  // w x h (0 x 0 for text). Outside it, when no window of its own could be made, the splash is
+  // drawn as a window inside the game window.
   void Place(int32_t w, int32_t h) {
     const int32_t rw = game_.graphics.window.region_width;
     const int32_t rh = game_.graphics.window.region_height;
-    own_window_ = !s_.main && !s_.fullscreen;
-    if (!own_window_) {
+    framed_ = !s_.main && !s_.fullscreen;
+    if (!framed_) {
       area_ = {0, 0, rw, rh};
     } else {
       const int32_t frame = s_.border ? CMessageDialog::kFrame : 0;
@@ -57,7 +85,7 @@ class CSplashOverlay final : public IModalOverlay {
       SplashFit(s_.scale, w, h, area_.w, area_.h, content_.w, content_.h);
       content_.x = (area_.w - content_.w) / 2;
       content_.y = (area_.h - content_.h) / 2;
-      if (own_window_ && s_.adapt) {
+      if (framed_ && s_.adapt) {
         area_.w = content_.w;
         area_.h = content_.h;
         content_.x = content_.y = 0;
@@ -65,7 +93,7 @@ class CSplashOverlay final : public IModalOverlay {
     } else {
       content_ = {0, 0, area_.w, area_.h};
     }
-    if (own_window_) {
+    if (framed_) {
       const int32_t frame = s_.border ? CMessageDialog::kFrame : 0;
       const int32_t bar = s_.border ? CMessageDialog::kCaptionBar : 0;
       window_ = {(rw - area_.w - 2 * frame) / 2, (rh - area_.h - 2 * frame - bar) / 2,
@@ -77,15 +105,39 @@ class CSplashOverlay final : public IModalOverlay {
     content_.y += area_.y;
   }
 
+  // In a window of its own the splash area is the client area, w x h; content that the window
+  // was adapted to fills it.
+  void Resize(int32_t w, int32_t h) override {
+    own_ = true;
+    area_ = {0, 0, w, h};
+    if (natural_w > 0 && natural_h > 0) {
+      if (adapted_w == w && adapted_h == h) {
+        content_ = area_;
+      } else {
+        SplashFit(s_.scale, natural_w, natural_h, w, h, content_.w, content_.h);
+        content_.x = (w - content_.w) / 2;
+        content_.y = (h - content_.h) / 2;
+      }
+    } else {
+      content_ = area_;
+    }
+    laid_out_ = false;
+  }
+
   CBitmap32 picture;
   std::vector<CRichParagraph> paragraphs;
   std::unique_ptr<CVideo> video;
   bool loop = false;
+  // The size of the picture or video (0 x 0 for text), and the client size a window of its
+  // own was given for it (0 x 0 when not adapted).
+  int32_t natural_w = 0, natural_h = 0;
+  int32_t adapted_w = 0, adapted_h = 0;
 
   void Input(const InputMessage& m, int32_t mx, int32_t my) override {
     if (m.kind == InputKind::kMouseDown && s_.stop_mouse && area_.Contains(mx, my)) done_ = true;
     // In the game window Esc arrives through the input handlers as a key-up (SplashKey).
-    if (own_window_ && m.kind == InputKind::kKeyDown && m.code == 27 && s_.stop_key) done_ = true;
+    if ((framed_ || own_) && m.kind == InputKind::kKeyDown && m.code == 27 && s_.stop_key)
+      done_ = true;
     if (kind_ == SplashKind::kText && m.kind == InputKind::kKeyDown) {
       if (m.code == 38) scroll_ = std::max(0, scroll_ - 16);
       if (m.code == 40) scroll_ += 16;
@@ -99,7 +151,7 @@ class CSplashOverlay final : public IModalOverlay {
   }
 
   void Draw(CGraphics&) override {
-    if (own_window_) {
+    if (framed_) {
       painter_.Fill(window_.x, window_.y, window_.w, window_.h, 0x504030, 1);
       if (s_.border) {
         painter_.Frame(window_.x, window_.y, window_.w, window_.h, 0xB4A08C, 1);
@@ -125,6 +177,21 @@ class CSplashOverlay final : public IModalOverlay {
         DrawVideo();
         break;
     }
+  }
+
+  bool Advance() override {
+    if (kind_ != SplashKind::kVideo || !video || done_) return false;
+    const int64_t now = game_.loop.clock().NowMicros() - start_;
+    if (video->FrameAt(now - restarted_, frame_)) return true;
+    if (video->Ended()) {
+      if (!loop) {
+        done_ = true;
+        return false;
+      }
+      video->Rewind();
+      restarted_ = now;
+    }
+    return false;
   }
 
   bool Done() const override {
@@ -157,17 +224,8 @@ class CSplashOverlay final : public IModalOverlay {
   void DrawVideo() {
     CGraphics& g = game_.graphics;
     if (!video) return;
-    const int64_t now = game_.loop.clock().NowMicros() - start_;
-    if (!video->FrameAt(now - restarted_, frame_)) {
-      if (video->Ended()) {
-        if (!loop) {
-          done_ = true;
-          return;
-        }
-        video->Rewind();
-        restarted_ = now;
-      }
-    }
+    // In the game window each turn of the loop draws; a window of its own advances on its tick.
+    if (!own_) Advance();
     if (frame_.empty()) return;
     if (texture_ >= 0) TextureFree(g, texture_);
     texture_ = TextureFromImage(g, video->Width(), video->Height(), frame_.data());
@@ -190,7 +248,8 @@ class CSplashOverlay final : public IModalOverlay {
   int64_t start_ = 0;
   int64_t delay_us_ = -1;
   int64_t restarted_ = 0;
-  bool own_window_ = false;
+  bool framed_ = false;
+  bool own_ = false;
   CDialogRect window_, area_, content_;
   bool done_ = false;
   bool laid_out_ = false;
@@ -214,38 +273,63 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
     return SplashResult::kMissing;
   CSplashSettings& s = game.interaction.splash;
   if (kind == SplashKind::kVideo) s.loop = loop;
-  CSplashOverlay overlay(game, kind, delay);
-  overlay.loop = loop;
+  auto overlay = std::make_unique<CSplashOverlay>(game, kind, delay);
+  overlay->loop = loop;
   if (kind == SplashKind::kImage) {
     CPicture pic;
     if (!DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pic))
       return SplashResult::kUnreadable;
-    overlay.picture = CBitmap32::FromPicture(pic, true, false, false);
-    overlay.Place(overlay.picture.width(), overlay.picture.height());
+    overlay->picture = CBitmap32::FromPicture(pic, true, false, false);
+    overlay->natural_w = overlay->picture.width();
+    overlay->natural_h = overlay->picture.height();
   } else if (kind == SplashKind::kText) {
-    overlay.paragraphs = ParseRichText(bytes);
-    overlay.Place(0, 0);
+    overlay->paragraphs = ParseRichText(bytes);
   } else {
-    overlay.video = std::make_unique<CVideo>();
-    if (!overlay.video->Open(path)) return SplashResult::kUnreadable;
-    overlay.Place(overlay.video->Width(), overlay.video->Height());
+    overlay->video = std::make_unique<CVideo>();
+    if (!overlay->video->Open(path)) return SplashResult::kUnreadable;
+    overlay->natural_w = overlay->video->Width();
+    overlay->natural_h = overlay->video->Height();
   }
   if (!OverlayAvailable(game)) {
     std::string answer;
     PromptAnswer(game, DialogCaption(s.caption, "Splash"), file, answer);
     return SplashResult::kShown;
   }
+  std::unique_ptr<CSideForm>& form = game.interaction.splash_form;
+  if (!s.main) {
+    if (!form) form = std::make_unique<CSideForm>(game);
+    const DisplayInfo screen = DesktopDisplay();
+    const CSideWindowSetup setup =
+        SplashWindowSetup(s, screen.width, screen.height, overlay->natural_w, overlay->natural_h);
+    if (s.adapt && !s.fullscreen && overlay->natural_w > 0 && overlay->natural_h > 0) {
+      overlay->adapted_w = setup.width;
+      overlay->adapted_h = setup.height;
+    }
+    std::unique_ptr<ISideContent> content = std::move(overlay);
+    // The window keeps the place it has, except that full screen puts it at the corner.
+    if (form->Open(setup, !s.fullscreen, false, content, !s.cursor)) {
+      if (s.interrupt) form->RunModal();
+      return SplashResult::kShown;
+    }
+    // No window of its own can be made: the splash is drawn inside the game window.
+    overlay.reset(static_cast<CSplashOverlay*>(content.release()));
+  } else if (form) {
+    // The splash area moves into the game window; its own window has nothing left to show.
+    form->Close();
+  }
+  overlay->Place(overlay->natural_w, overlay->natural_h);
   CInputState& in = game.input;
   const int32_t saved_colour = game.graphics.window.color;
   const int32_t saved_cursor = game.window.Cursor();
   if (!s.cursor) game.window.SetCursor(-1);
+  CSplashOverlay& shown = *overlay;
   if (s.main) {
     in.splash_shown = true;
-    in.splash_key = [&overlay](int32_t code) { overlay.Key(code); };
-    in.splash_close = [&overlay]() { overlay.Cancel(); };
+    in.splash_key = [&shown](int32_t code) { shown.Key(code); };
+    in.splash_close = [&shown]() { shown.Cancel(); };
     game.graphics.window.color = s.color;
   }
-  RunModalOverlay(game, overlay);
+  RunModalOverlay(game, shown);
   if (!s.cursor) game.window.SetCursor(saved_cursor);
   if (s.main) {
     in.splash_shown = false;

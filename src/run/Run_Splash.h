@@ -1,11 +1,13 @@
 // The splash screen: a picture, a text file or a video shown over the game (in the game
-// window, or in a window of its own drawn as a window inside it), with the settings the game
-// changes; it ends after its delay, at the end of a video, by Esc, a mouse press or the close
-// button, as the settings allow.
+// window, or in a window of its own, modal or not), with the settings the game changes; it ends
+// after its delay, at the end of a video, by Esc, a mouse press or the close button, as the
+// settings allow.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/Platform_SideWindow.h"
 
 namespace zorvex {
 
@@ -38,6 +40,17 @@ enum class SplashResult { kShown, kMissing, kUnreadable };
 // `delay` is in milliseconds (0 or less: no time limit); `loop` restarts a video at its end.
 SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& file, int32_t delay,
                         bool loop);
+
+// Where the splash window first appears on the screen; full screen moves it to the corner.
+constexpr int32_t kSplashLeft = 290;
+constexpr int32_t kSplashTop = 164;
+
+// The splash window for the settings and content of content_w x content_h (0 x 0 for text) on
+// a screen of screen_w x screen_h: full screen covers the screen without border; otherwise the
+// window is width x height with a fixed border or none, or adapted to the content as fitted to
+// that size. The client size stands for the whole window (the desktop's frame comes around it).
+CSideWindowSetup SplashWindowSetup(const CSplashSettings& s, int32_t screen_w, int32_t screen_h,
+                                   int32_t content_w, int32_t content_h);
 
 // The size a picture or video of w x h takes in an area of aw x ah: the scale when above 0,
 // else the largest that fits keeping the proportions.

@@ -2,6 +2,7 @@
 // default look against reference pictures, and the modal loop driven by injected keys.
 #include "run/Run_Dialog.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,11 +13,13 @@
 #include "../graphics/Render_Fixture.h"
 #include "graphics/Graphics_Draw.h"
 #include "platform/Platform_Path.h"
+#include "platform/Platform_Window.h"
 #include "run/IO_Main.h"
 #include "run/Run_Information.h"
 #include "run/Run_Menu.h"
 #include "run/Run_Picker.h"
 #include "run/Run_Score.h"
+#include "run/Run_SideForm.h"
 #include "run/Run_Splash.h"
 
 namespace zorvex {
@@ -160,6 +163,139 @@ TEST(RunSplash, FitKeepsProportions) {
     EXPECT_EQ(w, c.out_w);
     EXPECT_EQ(h, c.out_h);
   }
+}
+
+// The windows of their own as the settings make them, on a 1024 x 768 screen.
+TEST(RunSplash, WindowsOfTheirOwnFollowTheSettings) {
+  struct SplashCase {
+    const char* name;
+    void (*change)(CSplashSettings&);
+    int32_t content_w, content_h;
+    CSideWindowSetup want;
+  };
+  const SplashCase splashes[] = {
+      // Fitted into 640 x 480 by min(4.8, 3.2), and the window adapts to it.
+      {"defaults",
+       [](CSplashSettings&) {},
+       200,
+       100,
+       {"", 290, 164, 640, 320, BorderKind::kFixed, true}},
+      {"no adapt",
+       [](CSplashSettings& s) { s.adapt = false; },
+       200,
+       100,
+       {"", 290, 164, 640, 480, BorderKind::kFixed, true}},
+      {"text", [](CSplashSettings&) {}, 0, 0, {"", 290, 164, 640, 480, BorderKind::kFixed, true}},
+      {"half",
+       [](CSplashSettings& s) { s.scale = 0.5; },
+       201,
+       101,
+       {"", 290, 164, 100, 50, BorderKind::kFixed, true}},
+      {"full screen",
+       [](CSplashSettings& s) {
+         s.fullscreen = true;
+         s.top = false;
+         s.caption = "Intro";
+       },
+       200,
+       100,
+       {"Intro", 0, 0, 1024, 768, BorderKind::kNone, false}},
+      {"no border, doubled",
+       [](CSplashSettings& s) {
+         s.border = false;
+         s.width = 300;
+         s.height = 200;
+         s.scale = 2;
+       },
+       30,
+       40,
+       {"", 290, 164, 60, 80, BorderKind::kNone, true}},
+      {"no size",
+       [](CSplashSettings& s) { s.width = s.height = 0; },
+       0,
+       0,
+       {"", 290, 164, 1, 1, BorderKind::kFixed, true}},
+  };
+  for (const SplashCase& c : splashes) {
+    SCOPED_TRACE(c.name);
+    CSplashSettings s;
+    c.change(s);
+    EXPECT_EQ(SplashWindowSetup(s, 1024, 768, c.content_w, c.content_h), c.want);
+  }
+  struct InfoCase {
+    bool border, sizeable, top;
+    BorderKind want;
+  };
+  const InfoCase infos[] = {{true, true, true, BorderKind::kSizeable},
+                            {true, false, false, BorderKind::kFixed},
+                            {false, true, false, BorderKind::kNone}};
+  for (const InfoCase& c : infos) {
+    CGameInformation info;
+    info.caption = "Help";
+    info.left = 12;
+    info.top = 34;
+    info.width = 500;
+    info.height = 300;
+    info.show_border = c.border;
+    info.sizeable = c.sizeable;
+    info.stay_on_top = c.top;
+    EXPECT_EQ(InformationWindowSetup(info),
+              (CSideWindowSetup{"Help", 12, 34, 500, 300, c.want, c.top}));
+  }
+}
+
+// The game information in a window of its own, not modal: the call returns with the window
+// open; sized by the player, the text wraps anew; its close button closes it.
+TEST_F(DialogRenderTest, InformationWindowOfItsOwnRelaysOutAndCloses) {
+  std::string why;
+  ASSERT_TRUE(StartPlatform(true, why)) << why;
+  game_->loop.UseSdlEvents(true);
+  CGameInformation& info = game_->information;
+  info = CGameInformation();
+  info.left = 10;
+  info.top = 20;
+  info.width = 400;
+  info.height = 200;
+  info.text =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Fly through the caves with the "
+      "arrow keys and shoot the rocks with space.\\par}";
+  ShowGameInformation(*game_);
+  ASSERT_TRUE(game_->interaction.information_form);
+  CSideForm& form = *game_->interaction.information_form;
+  ASSERT_TRUE(form.IsOpen());
+  SDL_Window* w = SDL_GetWindowFromID(form.window().Id());
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "Game Information");
+  EXPECT_EQ(form.window().Describe(), "400x200 at 10,20, sizeable border");
+  // Dark pixels of the second line of text (the text's line is 6 + 18 or 19 pixels high).
+  auto second_line = [w]() {
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    int dark = 0;
+    for (int y = 28; y < 40; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const uint32_t p = *reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+        dark += (p & 0xFF) < 0x80;
+      }
+    return dark;
+  };
+  EXPECT_GT(second_line(), 20);
+  SDL_SetWindowSize(w, 600, 200);
+  game_->loop.ProcessMessages();
+  game_->system_clock.SleepMicros(20000);
+  game_->loop.ProcessMessages();
+  EXPECT_EQ(SDL_GetWindowSurface(w)->w, 600);
+  EXPECT_EQ(second_line(), 0);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = form.window().Id();
+  SDL_PushEvent(&close);
+  game_->loop.ProcessMessages();
+  EXPECT_FALSE(form.IsOpen());
+  EXPECT_FALSE(form.window().Visible());
+  game_.reset();
+  StopPlatform();
 }
 
 // A splash picture in the game window ends by Esc's key-up (through the input handlers) and
