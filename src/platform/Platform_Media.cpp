@@ -73,6 +73,8 @@ namespace {
   X(fluid_player_add_mem)    \
   X(fluid_player_play)       \
   X(fluid_player_get_status) \
+  X(fluid_player_set_loop)   \
+  X(fluid_player_set_tempo)  \
   X(fluid_synth_write_s16)   \
   X(fluid_set_log_function)
 
@@ -167,7 +169,7 @@ std::string AvError(int code) {
 
 // Converts one decoded frame (or flushes with null) and appends the result.
 bool Convert(SwrContext* swr, const AVFrame* frame, int32_t rate, int32_t in_rate, int32_t channels,
-             std::vector<int16_t>& out, size_t limit) {
+             std::vector<int16_t>& out) {
   const int in_samples = frame ? frame->nb_samples : 0;
   const int capacity =
       static_cast<int>(Ffmpeg()->av_rescale_rnd(Ffmpeg()->swr_get_delay(swr, in_rate) + in_samples,
@@ -180,89 +182,171 @@ bool Convert(SwrContext* swr, const AVFrame* frame, int32_t rate, int32_t in_rat
       swr, &dst, capacity, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
       in_samples);
   out.resize(start + static_cast<size_t>(std::max(got, 0)) * channels);
-  if (out.size() > limit) out.resize(limit);
   return got >= 0;
 }
+
+// The first audio stream of a file, decoded and converted a packet at a time.
+class CMediaDecoder {
+ public:
+  int32_t channels = 2;  // of the output: 1 for a mono file, else 2
+
+  bool Open(const std::string& path, int32_t rate, std::string& why) {
+    if (!Ffmpeg()) return why = "ffmpeg's libraries are not installed", false;
+    Ffmpeg()->av_log_set_level(AV_LOG_QUIET);
+    rate_ = rate;
+    AVFormatContext* raw = nullptr;
+    int err = Ffmpeg()->avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (err < 0) return why = AvError(err), false;
+    format_.reset(raw);
+    if ((err = Ffmpeg()->avformat_find_stream_info(format_.get(), nullptr)) < 0)
+      return why = AvError(err), false;
+    const AVCodec* codec = nullptr;
+    stream_ = Ffmpeg()->av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return why = "no audio stream", false;
+    decoder_.reset(Ffmpeg()->avcodec_alloc_context3(codec));
+    if (!decoder_ ||
+        Ffmpeg()->avcodec_parameters_to_context(decoder_.get(),
+                                                format_->streams[stream_]->codecpar) < 0 ||
+        Ffmpeg()->avcodec_open2(decoder_.get(), codec, nullptr) < 0)
+      return why = "the decoder does not open", false;
+    if (decoder_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      Ffmpeg()->av_channel_layout_default(&decoder_->ch_layout, decoder_->ch_layout.nb_channels);
+    in_rate_ = decoder_->sample_rate;
+    if (in_rate_ <= 0 || decoder_->ch_layout.nb_channels <= 0)
+      return why = "no sample rate or channels", false;
+    // Mono stays one channel: the resampler would lower it by 3 dB on each side.
+    channels = decoder_->ch_layout.nb_channels == 1 ? 1 : 2;
+    AVChannelLayout out_layout = AV_CHANNEL_LAYOUT_STEREO;
+    if (channels == 1) out_layout = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* swr_raw = nullptr;
+    if (Ffmpeg()->swr_alloc_set_opts2(&swr_raw, &out_layout, AV_SAMPLE_FMT_S16, rate,
+                                      &decoder_->ch_layout, decoder_->sample_fmt, in_rate_, 0,
+                                      nullptr) < 0 ||
+        Ffmpeg()->swr_init(swr_raw) < 0) {
+      Ffmpeg()->swr_free(&swr_raw);
+      return why = "no resampler", false;
+    }
+    swr_.reset(swr_raw);
+    packet_.reset(Ffmpeg()->av_packet_alloc());
+    frame_.reset(Ffmpeg()->av_frame_alloc());
+    return packet_ && frame_ ? true : (why = "out of memory", false);
+  }
+
+  // Appends the samples of the next packets; false once the stream is done and nothing came.
+  bool Next(std::vector<int16_t>& out) {
+    const size_t before = out.size();
+    while (!done_ && out.size() == before) {
+      if (Ffmpeg()->av_read_frame(format_.get(), packet_.get()) >= 0) {
+        if (packet_->stream_index == stream_ &&
+            Ffmpeg()->avcodec_send_packet(decoder_.get(), packet_.get()) >= 0)
+          Drain(out);
+        Ffmpeg()->av_packet_unref(packet_.get());
+        continue;
+      }
+      Ffmpeg()->avcodec_send_packet(decoder_.get(), nullptr);
+      Drain(out);
+      Convert(swr_.get(), nullptr, rate_, in_rate_, channels, out);
+      done_ = true;
+    }
+    return out.size() > before;
+  }
+
+ private:
+  void Drain(std::vector<int16_t>& out) {
+    while (Ffmpeg()->avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) {
+      Convert(swr_.get(), frame_.get(), rate_, in_rate_, channels, out);
+      Ffmpeg()->av_frame_unref(frame_.get());
+    }
+  }
+
+  std::unique_ptr<AVFormatContext, FormatCloser> format_;
+  std::unique_ptr<AVCodecContext, CodecCloser> decoder_;
+  std::unique_ptr<SwrContext, SwrCloser> swr_;
+  std::unique_ptr<AVPacket, PacketCloser> packet_;
+  std::unique_ptr<AVFrame, FrameCloser> frame_;
+  int stream_ = -1;
+  int32_t rate_ = 0, in_rate_ = 0;
+  bool done_ = false;
+};
+
+class CFfmpegReader final : public CMediaReader {
+ public:
+  CFfmpegReader(std::string path, int32_t rate) : path_(std::move(path)), rate_(rate) {}
+
+  bool Open(std::string& why) {
+    decoder_ = std::make_unique<CMediaDecoder>();
+    pending_.clear();
+    at_ = 0;
+    since_open_ = 0;
+    return decoder_->Open(path_, rate_, why);
+  }
+
+  int32_t Read(int16_t* stereo, int32_t frames) override {
+    int32_t written = 0;
+    while (written < frames) {
+      if (at_ == pending_.size()) {
+        pending_.clear();
+        at_ = 0;
+        if (!decoder_ || !decoder_->Next(pending_)) {
+          // Looping starts the file again, unless it gave nothing since it was opened.
+          std::string why;
+          if (!loop_ || since_open_ == 0 || !Open(why)) {
+            decoder_.reset();
+            return written;
+          }
+          continue;
+        }
+      }
+      const int32_t ch = decoder_->channels;
+      const int32_t n =
+          static_cast<int32_t>(std::min<size_t>(frames - written, (pending_.size() - at_) / ch));
+      const int16_t* src = pending_.data() + at_;
+      int16_t* dst = stereo + 2 * written;
+      if (ch == 2) {
+        std::memcpy(dst, src, sizeof(int16_t) * 2 * n);
+      } else {
+        for (int32_t i = 0; i < n; ++i)
+          dst[2 * i] = dst[2 * i + 1] = src[i];
+      }
+      at_ += static_cast<size_t>(n) * ch;
+      written += n;
+      since_open_ += n;
+    }
+    return written;
+  }
+  void SetLoop(bool loop) override { loop_ = loop; }
+
+ private:
+  std::string path_;
+  int32_t rate_;
+  bool loop_ = false;
+  std::unique_ptr<CMediaDecoder> decoder_;
+  std::vector<int16_t> pending_;
+  size_t at_ = 0;
+  int64_t since_open_ = 0;
+};
 
 }  // namespace
 
 bool DecodeMediaFile(const std::string& path, int32_t rate, std::vector<int16_t>& stereo,
                      int32_t& channels, std::string& why) {
-  if (!Ffmpeg()) {
-    why = "ffmpeg's libraries are not installed";
-    return false;
-  }
-  Ffmpeg()->av_log_set_level(AV_LOG_QUIET);
   stereo.clear();
-  AVFormatContext* raw = nullptr;
-  int err = Ffmpeg()->avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-  if (err < 0) {
-    why = AvError(err);
-    return false;
-  }
-  std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
-  if ((err = Ffmpeg()->avformat_find_stream_info(format.get(), nullptr)) < 0) {
-    why = AvError(err);
-    return false;
-  }
-  const AVCodec* codec = nullptr;
-  const int stream =
-      Ffmpeg()->av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-  if (stream < 0 || !codec) {
-    why = "no audio stream";
-    return false;
-  }
-  std::unique_ptr<AVCodecContext, CodecCloser> decoder(Ffmpeg()->avcodec_alloc_context3(codec));
-  if (!decoder ||
-      Ffmpeg()->avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) <
-          0 ||
-      Ffmpeg()->avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-    why = "the decoder does not open";
-    return false;
-  }
-  if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    Ffmpeg()->av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
-  const int32_t in_rate = decoder->sample_rate;
-  if (in_rate <= 0 || decoder->ch_layout.nb_channels <= 0) {
-    why = "no sample rate or channels";
-    return false;
-  }
-  channels = decoder->ch_layout.nb_channels == 1 ? 1 : 2;
-  AVChannelLayout out_layout = AV_CHANNEL_LAYOUT_STEREO;
-  if (channels == 1) out_layout = AV_CHANNEL_LAYOUT_MONO;
-  SwrContext* swr_raw = nullptr;
-  if (Ffmpeg()->swr_alloc_set_opts2(&swr_raw, &out_layout, AV_SAMPLE_FMT_S16, rate,
-                                    &decoder->ch_layout, decoder->sample_fmt, in_rate, 0,
-                                    nullptr) < 0 ||
-      Ffmpeg()->swr_init(swr_raw) < 0) {
-    Ffmpeg()->swr_free(&swr_raw);
-    why = "no resampler";
-    return false;
-  }
-  std::unique_ptr<SwrContext, SwrCloser> swr(swr_raw);
-  std::unique_ptr<AVPacket, PacketCloser> packet(Ffmpeg()->av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameCloser> frame(Ffmpeg()->av_frame_alloc());
+  CMediaDecoder decoder;
+  if (!decoder.Open(path, rate, why)) return false;
+  channels = decoder.channels;
   const size_t limit = static_cast<size_t>(kMaxDecodedSeconds * rate * channels);
-  auto drain = [&]() {
-    while (Ffmpeg()->avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-      Convert(swr.get(), frame.get(), rate, in_rate, channels, stereo, limit);
-      Ffmpeg()->av_frame_unref(frame.get());
-    }
-  };
-  while (stereo.size() < limit && Ffmpeg()->av_read_frame(format.get(), packet.get()) >= 0) {
-    if (packet->stream_index == stream &&
-        Ffmpeg()->avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-      drain();
-    Ffmpeg()->av_packet_unref(packet.get());
+  while (stereo.size() < limit && decoder.Next(stereo)) {
   }
-  Ffmpeg()->avcodec_send_packet(decoder.get(), nullptr);
-  drain();
-  Convert(swr.get(), nullptr, rate, in_rate, channels, stereo, limit);
-  if (stereo.empty()) {
-    why = "no audio decoded";
-    return false;
-  }
+  if (stereo.size() > limit) stereo.resize(limit);
+  if (stereo.empty()) return why = "no audio decoded", false;
   return true;
+}
+
+std::unique_ptr<CMediaReader> OpenMediaReader(const std::string& path, int32_t rate,
+                                              std::string& why) {
+  auto reader = std::make_unique<CFfmpegReader>(path, rate);
+  if (!reader->Open(why)) return nullptr;
+  return reader;
 }
 
 std::string MidiSoundFontPath() {
@@ -289,69 +373,112 @@ struct PlayerCloser {
   void operator()(fluid_player_t* p) const { FluidSynth()->delete_fluid_player(p); }
 };
 
+// The synthesizer renders in blocks of this many frames; the end is found block by block.
+constexpr int32_t kMidiBlock = 512;
+
+class CMidiReader final : public CMediaReader {
+ public:
+  bool Open(std::shared_ptr<const std::vector<uint8_t>> data, int32_t rate, std::string& why) {
+    data_ = std::move(data);
+    rate_ = rate;
+    if (!data_ || data_->size() < 14 || std::memcmp(data_->data(), "MThd", 4) != 0)
+      return why = "not a standard MIDI file", false;
+    if (!FluidSynth()) return why = "fluidsynth is not installed", false;
+    const std::string font = MidiSoundFontPath();
+    if (font.empty()) return why = "no General MIDI soundfont installed", false;
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+      FluidSynth()->fluid_set_log_function(level, QuietLog, nullptr);
+    settings_.reset(FluidSynth()->new_fluid_settings());
+    if (!settings_) return why = "no synthesizer settings", false;
+    FluidSynth()->fluid_settings_setnum(settings_.get(), "synth.sample-rate", rate);
+    FluidSynth()->fluid_settings_setint(settings_.get(), "synth.cpu-cores", 1);
+    // The synthesizer's default level leaves music far quieter than sampled sounds.
+    FluidSynth()->fluid_settings_setnum(settings_.get(), "synth.gain", 0.5);
+    // The player's clock is the frames we render, so the music keeps time with the mix.
+    FluidSynth()->fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
+    synth_.reset(FluidSynth()->new_fluid_synth(settings_.get()));
+    if (!synth_ || FluidSynth()->fluid_synth_sfload(synth_.get(), font.c_str(), 1) == FLUID_FAILED)
+      return why = "the soundfont does not load", false;
+    player_.reset(FluidSynth()->new_fluid_player(synth_.get()));
+    if (!player_ ||
+        FluidSynth()->fluid_player_add_mem(player_.get(), data_->data(), data_->size()) !=
+            FLUID_OK ||
+        FluidSynth()->fluid_player_play(player_.get()) != FLUID_OK)
+      return why = "the MIDI file does not play", false;
+    if (!NextBlock()) return why = "the MIDI file holds no music", false;
+    return true;
+  }
+
+  int32_t Read(int16_t* stereo, int32_t frames) override {
+    int32_t written = 0;
+    while (written < frames) {
+      if (at_ == length_ && !NextBlock()) break;
+      const int32_t n = std::min(frames - written, length_ - at_);
+      std::memcpy(stereo + 2 * written, block_ + 2 * at_, sizeof(int16_t) * 2 * n);
+      at_ += n;
+      written += n;
+    }
+    return written;
+  }
+  void SetLoop(bool loop) override {
+    FluidSynth()->fluid_player_set_loop(player_.get(), loop ? -1 : 1);
+  }
+  void SetTempo(double factor) override {
+    FluidSynth()->fluid_player_set_tempo(player_.get(), FLUID_PLAYER_TEMPO_INTERNAL, factor);
+  }
+
+ private:
+  // Renders the next block: the music while the player plays, then the release of the last
+  // notes until a silent block or 2 s. False at the end.
+  bool NextBlock() {
+    at_ = length_ = 0;
+    if (ended_) return false;
+    if (!tail_ && FluidSynth()->fluid_player_get_status(player_.get()) != FLUID_PLAYER_PLAYING)
+      tail_ = true;
+    if (tail_ && (!played_ || tail_blocks_++ >= 2 * rate_ / kMidiBlock))
+      return ended_ = true, false;
+    if (FluidSynth()->fluid_synth_write_s16(synth_.get(), kMidiBlock, block_, 0, 2, block_, 1, 2) !=
+        FLUID_OK)
+      return ended_ = true, false;
+    if (tail_ && std::all_of(block_, block_ + 2 * kMidiBlock, [](int16_t v) { return v == 0; }))
+      return ended_ = true, false;
+    played_ = true;
+    length_ = kMidiBlock;
+    return true;
+  }
+
+  std::shared_ptr<const std::vector<uint8_t>> data_;  // the player reads it while it plays
+  std::unique_ptr<fluid_settings_t, SettingsCloser> settings_;
+  std::unique_ptr<fluid_synth_t, SynthCloser> synth_;
+  std::unique_ptr<fluid_player_t, PlayerCloser> player_;
+  int32_t rate_ = 0;
+  int16_t block_[2 * kMidiBlock] = {};
+  int32_t at_ = 0, length_ = 0;
+  bool tail_ = false, played_ = false, ended_ = false;
+  int32_t tail_blocks_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<uint8_t>> data,
+                                             int32_t rate, std::string& why) {
+  auto reader = std::make_unique<CMidiReader>();
+  if (!reader->Open(std::move(data), rate, why)) return nullptr;
+  return reader;
+}
 
 bool RenderMidi(const uint8_t* data, size_t size, int32_t rate, std::vector<int16_t>& stereo,
                 std::string& why) {
   stereo.clear();
-  if (size < 14 || std::memcmp(data, "MThd", 4) != 0) {
-    why = "not a standard MIDI file";
-    return false;
-  }
-  if (!FluidSynth()) {
-    why = "fluidsynth is not installed";
-    return false;
-  }
-  const std::string font = MidiSoundFontPath();
-  if (font.empty()) {
-    why = "no General MIDI soundfont installed";
-    return false;
-  }
-  for (int level = 0; level < LAST_LOG_LEVEL; ++level)
-    FluidSynth()->fluid_set_log_function(level, QuietLog, nullptr);
-  std::unique_ptr<fluid_settings_t, SettingsCloser> settings(FluidSynth()->new_fluid_settings());
-  if (!settings) return why = "no synthesizer settings", false;
-  FluidSynth()->fluid_settings_setnum(settings.get(), "synth.sample-rate", rate);
-  FluidSynth()->fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
-  // The synthesizer's default level leaves music far quieter than sampled sounds.
-  FluidSynth()->fluid_settings_setnum(settings.get(), "synth.gain", 0.5);
-  // The player's clock is the samples we render, so the music keeps time with the mix.
-  FluidSynth()->fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
-  std::unique_ptr<fluid_synth_t, SynthCloser> synth(FluidSynth()->new_fluid_synth(settings.get()));
-  if (!synth || FluidSynth()->fluid_synth_sfload(synth.get(), font.c_str(), 1) == FLUID_FAILED) {
-    why = "the soundfont does not load";
-    return false;
-  }
-  std::unique_ptr<fluid_player_t, PlayerCloser> player(FluidSynth()->new_fluid_player(synth.get()));
-  if (!player || FluidSynth()->fluid_player_add_mem(player.get(), data, size) != FLUID_OK ||
-      FluidSynth()->fluid_player_play(player.get()) != FLUID_OK) {
-    why = "the MIDI file does not play";
-    return false;
-  }
-  constexpr int kBlock = 512;
+  std::unique_ptr<CMediaReader> reader =
+      OpenMidiReader(std::make_shared<const std::vector<uint8_t>>(data, data + size), rate, why);
+  if (!reader) return false;
   const size_t limit = static_cast<size_t>(kMaxDecodedSeconds * rate * 2);
-  int16_t block[kBlock * 2];
-  while (FluidSynth()->fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING &&
-         stereo.size() < limit) {
-    if (FluidSynth()->fluid_synth_write_s16(synth.get(), kBlock, block, 0, 2, block, 1, 2) !=
-        FLUID_OK)
-      break;
-    stereo.insert(stereo.end(), block, block + kBlock * 2);
-  }
-  // The release of the last notes and the effects' tail: until a block is silent, at most 2 s.
-  for (int i = 0; i < 2 * rate / kBlock && !stereo.empty(); ++i) {
-    if (FluidSynth()->fluid_synth_write_s16(synth.get(), kBlock, block, 0, 2, block, 1, 2) !=
-        FLUID_OK)
-      break;
-    bool silent = true;
-    for (int16_t v : block)
-      silent = silent && v == 0;
-    if (silent) break;
-    stereo.insert(stereo.end(), block, block + kBlock * 2);
-  }
-  if (stereo.empty()) {
-    why = "the MIDI file holds no music";
-    return false;
+  int16_t block[2 * kMidiBlock];
+  while (stereo.size() < limit) {
+    const int32_t n = reader->Read(block, kMidiBlock);
+    stereo.insert(stereo.end(), block, block + 2 * n);
+    if (n < kMidiBlock) break;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,29 @@ bool DecodeMediaFile(const std::string& path, int32_t rate, std::vector<int16_t>
 // file does not play.
 bool RenderMidi(const uint8_t* data, size_t size, int32_t rate, std::vector<int16_t>& stereo,
                 std::string& why);
+
+// Sound made a piece at a time, as the mixer needs it: interleaved 16-bit stereo at the rate it
+// was opened with. Used by one thread at a time.
+class CMediaReader {
+ public:
+  virtual ~CMediaReader() = default;
+  // Writes up to `frames` frames; fewer only at the end (then 0 on every later call).
+  virtual int32_t Read(int16_t* stereo, int32_t frames) = 0;
+  // Whether the end starts it again; set before the first Read.
+  virtual void SetLoop(bool loop) = 0;
+  // The speed of musical time (MIDI only: notes come sooner, their pitch stays).
+  virtual void SetTempo(double factor) { (void)factor; }
+};
+
+// A reader of a standard MIDI file played through the synthesizer. Played once, the end
+// includes the notes' release (until a silent block of 512 frames, at most 2 s). The first
+// block is rendered at once, so a file that holds no music fails here.
+std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<uint8_t>> data,
+                                             int32_t rate, std::string& why);
+// A reader of the first audio stream of a media file (a mono file gives both channels at full
+// level); looping opens the file again at its end.
+std::unique_ptr<CMediaReader> OpenMediaReader(const std::string& path, int32_t rate,
+                                              std::string& why);
 
 // The soundfont used for MIDI: $ZORVEX_SOUNDFONT, else Debian's General MIDI fonts; empty when
 // none is installed.

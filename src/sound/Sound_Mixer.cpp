@@ -20,7 +20,6 @@ bool Replaceable(EMixerOp op) {
     case EMixerOp::kVolume:
     case EMixerOp::kPan:
     case EMixerOp::kMaster:
-    case EMixerOp::kTempo:
     case EMixerOp::kEffectParams:
     case EMixerOp::k3DPosition:
     case EMixerOp::k3DVelocity:
@@ -156,11 +155,9 @@ void CMixer::Apply(const CMixerCommand& c) {
     master_gain_ = static_cast<float>(MasterGain(static_cast<int32_t>(c.f[0])));
     return;
   }
-  if (c.op == EMixerOp::kTempo) {
-    tempo_ = c.f[0];
-    return;
-  }
   if (!Valid(c.bus)) {
+    // A stream nobody plays goes back to the feeder.
+    if (c.op == EMixerOp::kPlay && c.ptr) static_cast<CSoundStream*>(c.ptr)->Release();
     // A command for no bus still hands over what it carries.
     if (c.op == EMixerOp::kOpenBus) Retire(0, c.ptr), Retire(1, nullptr);
     if (c.op == EMixerOp::kEffects) Retire(1, c.ptr);
@@ -193,7 +190,14 @@ void CMixer::Apply(const CMixerCommand& c) {
       b.open = false;
       break;
     case EMixerOp::kPlay:
-      if (b.open && b.pcm && b.pcm->Frames() > 0) StartVoice(c.bus, c.flag != 0, c.n);
+      if (c.ptr) {
+        if (b.open)
+          StartVoice(c.bus, c.flag != 0, 0, static_cast<CSoundStream*>(c.ptr));
+        else
+          static_cast<CSoundStream*>(c.ptr)->Release();
+      } else if (b.open && b.pcm && b.pcm->Frames() > 0) {
+        StartVoice(c.bus, c.flag != 0, c.n, nullptr);
+      }
       break;
     case EMixerOp::kStop:
       StopBus(c.bus);
@@ -236,7 +240,7 @@ void CMixer::Apply(const CMixerCommand& c) {
   }
 }
 
-void CMixer::StartVoice(int32_t bus, bool loop, int64_t start) {
+void CMixer::StartVoice(int32_t bus, bool loop, int64_t start, CSoundStream* stream) {
   CBus& b = buses_[bus];
   // One background stream and one multimedia stream: a new one ends the one playing.
   if (b.kind == 1 && background_voice_ >= 0) StopVoice(background_voice_);
@@ -253,12 +257,25 @@ void CMixer::StartVoice(int32_t bus, bool loop, int64_t start) {
       const uint32_t age = order_ - cand.order;
       if (v < 0 || age > oldest) v = i, oldest = age;
     }
-    if (v < 0) return;  // not heard
+    if (v < 0) {  // not heard
+      if (stream) stream->Release();
+      return;
+    }
     StopVoice(v);
   }
   CVoice& voice = voices_[v];
-  const int64_t first = std::clamp<int64_t>(start, 0, b.pcm->Frames());
-  voice = CVoice{b.pcm, bus, b.head, static_cast<uint64_t>(first) << 32, order_++, true, loop};
+  voice = CVoice{};
+  voice.bus = bus;
+  voice.next = b.head;
+  voice.order = order_++;
+  voice.active = true;
+  voice.loop = loop;
+  if (stream) {
+    voice.stream = stream;
+  } else {
+    voice.pcm = b.pcm;
+    voice.pos = static_cast<uint64_t>(std::clamp<int64_t>(start, 0, b.pcm->Frames())) << 32;
+  }
   b.head = v;
   alive_[bus].fetch_add(1, std::memory_order_relaxed);
   if (b.kind == 1) background_voice_ = v;
@@ -276,6 +293,8 @@ void CMixer::StopVoice(int32_t v) {
   if (*link == v) *link = voice.next;
   voice.active = false;
   voice.next = -1;
+  if (voice.stream) voice.stream->Release();
+  voice.stream = nullptr;
   alive_[voice.bus].fetch_sub(1, std::memory_order_relaxed);
   if (background_voice_ == v) background_voice_ = -1;
   if (multimedia_voice_ == v) multimedia_voice_ = -1;
@@ -297,7 +316,7 @@ void CMixer::Render(float* out, int32_t frames) {
 }
 
 double CMixer::RateOf(const CBus& b) const {
-  double rate = b.pcm && b.pcm->midi ? tempo_ : 1.0;
+  double rate = 1.0;
   if (b.kind == 2) {
     // Doppler: the speed towards the listener at the origin raises the pitch.
     const double d = std::sqrt(b.position[0] * b.position[0] + b.position[1] * b.position[1] +
@@ -320,6 +339,11 @@ void CMixer::MixVoices(CBus& b, int32_t bus, int32_t frames, double rate) {
   for (int32_t v = b.head; v >= 0;) {
     CVoice& voice = voices_[v];
     const int32_t next = voice.next;
+    if (voice.stream) {
+      if (!MixStream(voice, frames, rate)) StopVoice(v);
+      v = next;
+      continue;
+    }
     const CPcm& pcm = *voice.pcm;
     const int16_t* data = pcm.samples.data();
     const uint64_t length = static_cast<uint64_t>(pcm.Frames());
@@ -396,6 +420,42 @@ void CMixer::MixVoices(CBus& b, int32_t bus, int32_t frames, double rate) {
     if (ended) StopVoice(v);
     v = next;
   }
+}
+
+bool CMixer::MixStream(CVoice& voice, int32_t frames, double rate) {
+  CSoundStream& stream = *voice.stream;
+  float* s = scratch_.data();
+  int16_t got[2 * kChunk];
+  if (rate == 1.0) {
+    const int32_t n = stream.Take(got, frames);
+    for (int32_t k = 0; k < 2 * n; ++k)
+      s[k] += got[k] * kFromS16;
+    // Like a sample, a stream is done with its last frame.
+    if (stream.Ended()) return false;
+    if (n == frames) return true;
+    // Not made in time: the rest of this buffer is silent, and the music goes on where it was.
+    if (stream.Started()) underruns_.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
+  // Another rate (the Doppler shift): between two frames taken one at a time.
+  for (int32_t i = 0; i < frames; ++i) {
+    while (voice.between >= 1) {
+      int16_t frame[2];
+      if (stream.Take(frame, 1) == 0) {
+        if (stream.Ended()) return false;
+        if (stream.Started()) underruns_.fetch_add(1, std::memory_order_relaxed);
+        return true;
+      }
+      voice.before[0] = voice.after[0], voice.before[1] = voice.after[1];
+      voice.after[0] = frame[0] * kFromS16, voice.after[1] = frame[1] * kFromS16;
+      voice.between -= 1;
+    }
+    const float t = static_cast<float>(voice.between);
+    s[2 * i] += voice.before[0] + (voice.after[0] - voice.before[0]) * t;
+    s[2 * i + 1] += voice.before[1] + (voice.after[1] - voice.before[1]) * t;
+    voice.between += rate;
+  }
+  return true;
 }
 
 void CMixer::SpatialGains(const CBus& b, float& left, float& right) const {

@@ -16,19 +16,20 @@
 #include "sound/Sound_Gain.h"
 #include "sound/Sound_Pcm.h"
 #include "sound/Sound_Ring.h"
+#include "sound/Sound_Stream.h"
 
 namespace zorvex {
 
 enum class EMixerOp : uint8_t {
   kOpenBus,   // bus takes ptr (a CPcm, owned from now on); flag = kind 0..3
   kCloseBus,  // stops the bus's voices and lets its sample and effect chain go
-  kPlay,      // flag = loop, n = the frame to start at
-  kStop,      // every voice of the bus
+  kPlay,  // flag = loop, n = the frame to start at; ptr = a CSoundStream the voice plays instead
+          // of the bus's sample (the feeder owns it; the mixer releases it when done)
+  kStop,  // every voice of the bus
   kStopAll,
   kVolume,        // f[0] = level in mB, n = fade in frames
   kPan,           // f[0] = pan in mB
   kMaster,        // f[0] = level in mB
-  kTempo,         // f[0] = factor
   kEffects,       // ptr = the new chain (a CEffectChain, owned from now on) or null
   kEffectParams,  // flag = EEffect, f = the checked parameters
   k3DPosition,    // f[0..2]
@@ -74,6 +75,8 @@ class CMixer {
   int32_t Alive(int32_t bus) const;
   size_t BacklogSize() const { return backlog_.size(); }
   int64_t RenderedFrames() const { return rendered_.load(std::memory_order_relaxed); }
+  // Buffers in which a started stream had too little ready (the feeder fell behind).
+  int64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
 
   // --- The rendering thread ---
   // Writes frames of interleaved stereo.
@@ -82,6 +85,10 @@ class CMixer {
  private:
   struct CVoice {
     const CPcm* pcm = nullptr;
+    CSoundStream* stream = nullptr;  // instead of pcm
+    // A stream read at another rate: the two frames around the position, and how far between.
+    float before[2] = {0, 0}, after[2] = {0, 0};
+    double between = 2;  // two frames to take before the first is heard
     int32_t bus = -1;
     int32_t next = -1;  // the next voice of the bus
     uint64_t pos = 0;   // 32.32 fixed point frames
@@ -116,13 +123,15 @@ class CMixer {
   void TakeCommands();
   void Apply(const CMixerCommand& c);
   void Retire(uint8_t what, const void* ptr);
-  void StartVoice(int32_t bus, bool loop, int64_t start);
+  void StartVoice(int32_t bus, bool loop, int64_t start, CSoundStream* stream);
   void StopVoice(int32_t v);
   void StopBus(int32_t bus);
   void List(int32_t bus);
   void RenderChunk(float* out, int32_t frames);
   // Adds the bus's voices into scratch_; false when the bus has none left.
   void MixVoices(CBus& b, int32_t bus, int32_t frames, double rate);
+  // Adds a stream voice into scratch_; false when its stream has ended.
+  bool MixStream(CVoice& voice, int32_t frames, double rate);
   double RateOf(const CBus& b) const;
   void SpatialGains(const CBus& b, float& left, float& right) const;
   bool Valid(int32_t bus) const { return bus >= 0 && bus < kMaxBuses; }
@@ -143,11 +152,11 @@ class CMixer {
   int32_t background_voice_ = -1;
   int32_t multimedia_voice_ = -1;
   float master_gain_ = 1;
-  double tempo_ = 1;
   // Published to the game thread.
   std::unique_ptr<std::atomic<int32_t>[]> alive_;
   std::atomic<uint32_t> taken_seq_{0};
   std::atomic<int64_t> rendered_{0};
+  std::atomic<int64_t> underruns_{0};
 };
 
 }  // namespace zorvex

@@ -12,7 +12,6 @@ inline constexpr int32_t kMixRate = 44100;
 struct CPcm {
   std::vector<int16_t> samples;
   int32_t channels = 2;
-  bool midi = false;  // rendered from a MIDI file: the master tempo applies to it
 
   int64_t Frames() const {
     return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;

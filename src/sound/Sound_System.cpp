@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <numeric>
 
 #include "platform/Platform_File.h"
@@ -14,21 +16,20 @@ namespace zorvex {
 
 namespace {
 
-// Decodes a file image the mixer plays as a sample of kinds 0-2: wave and MIDI files only.
-std::unique_ptr<CPcm> DecodeSegment(const std::vector<uint8_t>& data) {
-  auto pcm = std::make_unique<CPcm>();
+// Opens the reader of a file for the multimedia player, on the feeder's side: MIDI files are
+// synthesised, everything else goes to the media decoder.
+std::unique_ptr<CMediaReader> OpenPlayerFile(const std::string& path) {
   std::string why;
-  if (LooksLikeWave(data.data(), data.size())) {
-    if (ReadWave(data.data(), data.size(), *pcm, why)) return pcm;
-    return nullptr;
+  char magic[4] = {};
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
   }
-  if (LooksLikeMidi(data.data(), data.size()) &&
-      RenderMidi(data.data(), data.size(), kMixRate, pcm->samples, why)) {
-    pcm->channels = 2;
-    pcm->midi = true;
-    return pcm;
-  }
-  return nullptr;
+  if (std::memcmp(magic, "MThd", 4) != 0) return OpenMediaReader(path, kMixRate, why);
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(path, bytes) != FileResult::kOk) return nullptr;
+  return OpenMidiReader(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), kMixRate,
+                        why);
 }
 
 }  // namespace
@@ -51,6 +52,9 @@ bool CSoundSystem::Start(const CSoundOutput& output) {
       std::fprintf(stderr, "zorvex-run: no audio device (%s); the game goes on silently\n",
                    why.c_str());
   }
+  // Beside a device the streams are made ahead on a thread of their own; pulled, right before
+  // each piece is rendered.
+  feeder_ = std::make_unique<CSoundFeeder>(device_.IsOpen());
   return true;
 }
 
@@ -58,7 +62,8 @@ void CSoundSystem::Stop() {
   if (!mixer_) return;
   device_.Close();
   if (recorder_.IsOpen()) recorder_.Finish();
-  mixer_.reset();  // frees every sample it holds
+  mixer_.reset();   // frees every sample it holds and lets its streams go
+  feeder_.reset();  // then the streams themselves
   samples_.clear();
   player_file_.clear();
   player_sample_ = -1;
@@ -105,21 +110,65 @@ void CSoundSystem::Mark(int32_t id, uint32_t seq, bool playing) {
 
 void CSoundSystem::OpenBus(int32_t id, std::unique_ptr<CPcm> pcm) {
   CSample& s = samples_[id];
-  s.frames = pcm->Frames();
-  s.opened = true;
+  s.frames = pcm ? pcm->Frames() : 0;
   CMixerCommand c{.op = EMixerOp::kOpenBus, .flag = static_cast<uint8_t>(s.kind), .bus = id};
   c.ptr = pcm.release();
   Send(c);
 }
 
+bool CSoundSystem::LoadSegment(int32_t id, const std::vector<uint8_t>& data) {
+  std::string why;
+  if (LooksLikeWave(data.data(), data.size())) {
+    auto pcm = std::make_unique<CPcm>();
+    if (!ReadWave(data.data(), data.size(), *pcm, why)) return false;
+    OpenBus(id, std::move(pcm));
+    return true;
+  }
+  if (!LooksLikeMidi(data.data(), data.size())) return false;
+  // Synthesised as it plays; a first synthesizer is made now, which shows that the file plays.
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(data);
+  std::unique_ptr<CMediaReader> reader = OpenMidiReader(bytes, kMixRate, why);
+  if (!reader) return false;
+  CSample& s = samples_[id];
+  s.midi = std::move(bytes);
+  s.primed = std::move(reader);
+  OpenBus(id, nullptr);
+  return true;
+}
+
+CSoundStream* CSoundSystem::NewStream(CSample& s, bool loop) {
+  std::unique_ptr<CSoundStream> stream;
+  if (s.midi) {
+    // The next play's synthesizer is made on the feeder's side.
+    CSoundStream::Opener open = [bytes = s.midi]() -> std::unique_ptr<CMediaReader> {
+      std::string why;
+      return OpenMidiReader(bytes, kMixRate, why);
+    };
+    if (s.primed)
+      stream = std::make_unique<CSoundStream>(std::move(s.primed), nullptr, loop, true);
+    else
+      stream = std::make_unique<CSoundStream>(nullptr, std::move(open), loop, true);
+  } else {
+    stream = std::make_unique<CSoundStream>(
+        nullptr, [file = s.file] { return OpenPlayerFile(file); }, loop, false);
+  }
+  CSoundStream* raw = stream.get();
+  feeder_->Add(std::move(stream));
+  return raw;
+}
+
 int32_t CSoundSystem::FromMemory(const std::vector<uint8_t>& data, int32_t kind) {
   if (!mixer_ || kind < 0 || kind > 2) return -1;
-  std::unique_ptr<CPcm> pcm = DecodeSegment(data);
-  if (!pcm) return -1;  // only the multimedia player could take it, and not from memory
+  // Only the multimedia player could take anything else, and not from memory.
+  if (!LooksLikeWave(data.data(), data.size()) && !LooksLikeMidi(data.data(), data.size()))
+    return -1;
   const int32_t id = NewSlot();
   if (id < 0) return -1;
   samples_[id].kind = kind;
-  OpenBus(id, std::move(pcm));
+  if (!LoadSegment(id, data)) {
+    samples_[id] = CSample{};
+    return -1;
+  }
   return id;
 }
 
@@ -134,17 +183,12 @@ int32_t CSoundSystem::FromFile(const std::string& path, int32_t kind) {
   s.kind = kind;
   if (kind >= 0 && kind <= 2) {
     std::vector<uint8_t> bytes;
-    std::unique_ptr<CPcm> pcm;
-    if (ReadWholeFile(file, bytes) == FileResult::kOk) pcm = DecodeSegment(bytes);
-    if (pcm) {
-      OpenBus(id, std::move(pcm));
-      return id;
-    }
+    if (ReadWholeFile(file, bytes) == FileResult::kOk && LoadSegment(id, bytes)) return id;
     s.kind = 3;
   }
   s.file = file;
-  // Decoded now rather than when the player first opens it, so that playing never waits.
-  DecodeForPlayer(id);
+  // The player's file is decoded as it plays, by the feeder.
+  OpenBus(id, nullptr);
   return id;
 }
 
@@ -171,24 +215,10 @@ std::unique_ptr<CPcm> CSoundSystem::DecodeFile(const std::string& path) {
   pcm->channels = 2;
   if (LooksLikeMidi(bytes.data(), bytes.size())) {
     if (!RenderMidi(bytes.data(), bytes.size(), kMixRate, pcm->samples, why)) return nullptr;
-    pcm->midi = true;
   } else if (!DecodeMediaFile(path, kMixRate, pcm->samples, pcm->channels, why)) {
     return nullptr;
   }
   return pcm;
-}
-
-bool CSoundSystem::DecodeForPlayer(int32_t id) {
-  CSample& s = samples_[id];
-  if (s.opened) return true;
-  if (s.undecodable) return false;
-  std::unique_ptr<CPcm> pcm = DecodeFile(s.file);
-  if (!pcm) {
-    s.undecodable = true;
-    return false;
-  }
-  OpenBus(id, std::move(pcm));
-  return true;
 }
 
 int32_t CSoundSystem::FromMediaFile(const std::string& path) {
@@ -207,8 +237,10 @@ void CSoundSystem::Play(int32_t id, bool loop, int64_t start) {
   CSample* s = Get(id);
   if (!s) return;
   if (s->kind != 3) {
-    const uint32_t seq = Send(CMixerCommand{
-        .op = EMixerOp::kPlay, .flag = static_cast<uint8_t>(loop), .bus = id, .n = start});
+    CMixerCommand c{
+        .op = EMixerOp::kPlay, .flag = static_cast<uint8_t>(loop), .bus = id, .n = start};
+    if (s->midi) c.ptr = NewStream(*s, loop);
+    const uint32_t seq = Send(c);
     // A background sound replaces the one playing.
     if (s->kind == 1)
       for (size_t i = 0; i < samples_.size(); ++i)
@@ -228,10 +260,10 @@ void CSoundSystem::Play(int32_t id, bool loop, int64_t start) {
   }
   player_file_ = s->file;
   player_sample_ = id;
-  if (!DecodeForPlayer(id)) return;
-  const uint32_t seq = Send(CMixerCommand{
-      .op = EMixerOp::kPlay, .flag = static_cast<uint8_t>(loop), .bus = id, .n = start});
-  Mark(id, seq, true);
+  (void)start;  // the player always starts at the beginning
+  CMixerCommand c{.op = EMixerOp::kPlay, .flag = static_cast<uint8_t>(loop), .bus = id};
+  c.ptr = NewStream(*s, loop);
+  Mark(id, Send(c), true);
 }
 
 void CSoundSystem::StopSample(int32_t id) {
@@ -267,10 +299,8 @@ bool CSoundSystem::IsPlaying(int32_t id) const {
 }
 
 int64_t CSoundSystem::LengthFrames(int32_t id) {
-  CSample* s = Get(id);
-  if (!s) return 0;
-  if (s->kind == 3 && !DecodeForPlayer(id)) return 0;
-  return s->frames;
+  const CSample* s = Get(id);
+  return s ? s->frames : 0;
 }
 
 void CSoundSystem::SetVolume(int32_t id, int32_t fade_ms, double volume) {
@@ -363,10 +393,8 @@ void CSoundSystem::SetMasterVolume(double volume) {
 }
 
 void CSoundSystem::SetMasterTempo(double factor) {
-  if (!mixer_) return;
-  CMixerCommand c{.op = EMixerOp::kTempo};
-  c.f[0] = static_cast<float>(ClampTempo(factor));
-  Send(c);
+  // Musical time only: the synthesizers play the notes sooner or later at their own pitch.
+  if (feeder_) feeder_->SetTempo(ClampTempo(factor));
 }
 
 void CSoundSystem::Step(int32_t room_speed) {
@@ -394,10 +422,17 @@ void CSoundSystem::Step(int32_t room_speed) {
 
 void CSoundSystem::Pull(int32_t frames) {
   if (!mixer_ || frames <= 0) return;
-  buffer_.resize(static_cast<size_t>(frames) * 2);
-  mixer_->Render(buffer_.data(), frames);
-  if (recorder_.IsOpen()) recorder_.Write(buffer_.data(), frames);
-  pulled_ += frames;
+  // In pieces no longer than a stream's ring, each after the feeder has filled the rings: so no
+  // stream ever runs dry here, and what plays is what a device fed in time would play.
+  buffer_.resize(static_cast<size_t>(std::min(frames, CSoundStream::kCapacity)) * 2);
+  while (frames > 0) {
+    const int32_t n = std::min(frames, CSoundStream::kCapacity);
+    feeder_->Service();
+    mixer_->Render(buffer_.data(), n);
+    if (recorder_.IsOpen()) recorder_.Write(buffer_.data(), n);
+    pulled_ += n;
+    frames -= n;
+  }
   mixer_->CollectRetired();
 }
 

@@ -14,6 +14,7 @@
 #include "sound/Sound_Effects.h"
 #include "sound/Sound_Mixer.h"
 #include "sound/Sound_Record.h"
+#include "sound/Sound_Stream.h"
 
 namespace zorvex {
 
@@ -46,7 +47,8 @@ class CSoundSystem {
   std::function<void(const std::string&)> show_message;
 
   // --- Samples; an id that is not in use is ignored. ---
-  // A sample of the file image: wave and MIDI files are played by the mixer as kinds 0-2;
+  // A sample of the file image: wave and MIDI files are played by the mixer as kinds 0-2 (MIDI
+  // is synthesised as it plays, and checked here by making its first block);
   // anything else, or a kind of 3, gives -1 (memory cannot go to the multimedia player).
   int32_t FromMemory(const std::vector<uint8_t>& data, int32_t kind);
   // A sample of a file (Linux path); -1 when it does not exist. Kind 3 keeps the name for the
@@ -79,7 +81,8 @@ class CSoundSystem {
   // A sample of any media file the player can decode (for the media command strings), played
   // by the mixer like a normal sound; -1 when it does not decode.
   int32_t FromMediaFile(const std::string& path);
-  // The decoded length of a sample in frames (a multimedia sample is decoded for it).
+  // The decoded length of a sample made by FromMediaFile or of a wave file; 0 for what is made
+  // as it plays (MIDI, the multimedia player's files).
   int64_t LengthFrames(int32_t id);
   // Frames the mixer has rendered so far.
   int64_t RenderedFrames() const { return mixer_ ? mixer_->RenderedFrames() : 0; }
@@ -92,14 +95,20 @@ class CSoundSystem {
   void Pull(int32_t frames);
   // Frames rendered in game time so far.
   int64_t PulledFrames() const { return pulled_; }
+  // Frames synthesised or decoded ahead of the mixer by every stream so far, the streams alive,
+  // and the mixer's buffers in which a stream had run dry.
+  int64_t StreamedFrames() const { return feeder_ ? feeder_->MadeFrames() : 0; }
+  size_t Streams() const { return feeder_ ? feeder_->Streams() : 0; }
+  int64_t Underruns() const { return mixer_ ? mixer_->Underruns() : 0; }
 
  private:
   struct CSample {
     bool in_use = false;
     int32_t kind = 0;
-    std::string file;     // the player's file, for kind 3
-    bool opened = false;  // the mixer's bus has its decoded sound
-    bool undecodable = false;
+    std::string file;  // the player's file, for kind 3
+    // MIDI of kinds 0-2: the file image, and a synthesizer ready for the next play.
+    std::shared_ptr<const std::vector<uint8_t>> midi;
+    std::unique_ptr<CMediaReader> primed;
     int64_t frames = 0;
     int32_t effects = 0;
     // The 3D cone as set so far (each of its three parts can be refused alone).
@@ -116,12 +125,16 @@ class CSoundSystem {
   int32_t NewSlot();
   uint32_t Send(CMixerCommand c);
   void OpenBus(int32_t id, std::unique_ptr<CPcm> pcm);
-  bool DecodeForPlayer(int32_t id);
+  // Makes slot id a sample of a wave or MIDI file image; false when it is neither.
+  bool LoadSegment(int32_t id, const std::vector<uint8_t>& data);
+  // The stream of one play of a MIDI or multimedia sample, handed to the feeder.
+  CSoundStream* NewStream(CSample& s, bool loop);
   static std::unique_ptr<CPcm> DecodeFile(const std::string& path);
   void Mark(int32_t id, uint32_t seq, bool playing);
   static void Fill(void* user, float* out, int32_t frames);
 
   std::unique_ptr<CMixer> mixer_;
+  std::unique_ptr<CSoundFeeder> feeder_;
   CAudioDevice device_;
   CAudioRecorder recorder_;
   std::vector<CSample> samples_;

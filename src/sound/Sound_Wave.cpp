@@ -146,7 +146,6 @@ bool ReadWave(const uint8_t* data, size_t size, CPcm& out, std::string& why) {
         }
       }
       out.channels = out_channels;
-      out.midi = false;
       out.samples = ResampleToMixRate(pcm, out_channels, static_cast<int32_t>(rate));
       return true;
     }

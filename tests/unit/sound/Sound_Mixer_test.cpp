@@ -122,25 +122,23 @@ TEST_F(MixerTest, LoopsEndsTempoDopplerAndVoiceStealing) {
   EXPECT_EQ(mixer.Alive(0), 1);
   EXPECT_EQ(mixer.Alive(1), 0);
   EXPECT_EQ(mixer.Alive(2), 0);
-  // The tempo speeds up MIDI only; a 3D sound coming at half the speed of sound plays twice as
-  // fast (343 / (343 - 171.5)).
-  auto midi = Tone(0, 1000, 0.5);
-  midi->midi = true;
+  // A 3D sound coming at half the speed of sound plays twice as fast (343 / (343 - 171.5)); the
+  // background beside it keeps its rate (the tempo belongs to the MIDI synthesizer).
   Do(EMixerOp::kCloseBus, 1);
-  Open(1, 1, std::move(midi));
-  Do(EMixerOp::kTempo, -1, 4);
+  Open(1, 1, Tone(0, 1000, 0.5));
   Do3D(EMixerOp::k3DPosition, 2, {0, 0, 10});
   Do3D(EMixerOp::k3DVelocity, 2, {0, 0, -171.5f});
   Do(EMixerOp::kPlay, 1);
   Do(EMixerOp::kPlay, 2);
-  Render(249);
-  EXPECT_EQ(mixer.Alive(1), 1);
-  Render(1);
-  EXPECT_EQ(mixer.Alive(1), 0);
-  Render(249);
+  Render(499);
   EXPECT_EQ(mixer.Alive(2), 1);
   Render(1);
   EXPECT_EQ(mixer.Alive(2), 0);
+  EXPECT_EQ(mixer.Alive(1), 1);
+  Render(499);
+  EXPECT_EQ(mixer.Alive(1), 1);
+  Render(1);
+  EXPECT_EQ(mixer.Alive(1), 0);
   // Every voice busy: the oldest voice that does not loop makes way; looping ones never do.
   Do(EMixerOp::kStopAll, -1);
   for (int i = 0; i < CMixer::kMaxVoices; ++i)
