@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code/Code_Exec_Internal.h"
 #include "code/Code_Function.h"
@@ -244,6 +245,7 @@ class Builder {
       n.owner_fixed = true;
       n.owner = t.fixed_owner;
       n.list_sel = ListSelector(n.owner);
+      GiveSlot(n);
       return n;
     }
     const RToken& owner = t.children[0];
@@ -251,6 +253,7 @@ class Builder {
       n.owner_fixed = true;
       n.owner = RoundToInt32(owner.value.real);
       n.list_sel = ListSelector(n.owner);
+      GiveSlot(n);
     } else {
       n.a = Expression(owner);
     }
@@ -259,6 +262,17 @@ class Builder {
     if (n.nindex >= 2) n.d = Expression(t.children[2]);
     n.pure = (!n.a || n.a->pure) && (!n.c || n.c->pure) && (!n.d || n.d->pure);
     return n;
+  }
+
+  // A local user variable named with a fixed owner lives in the slot of its name.
+  void GiveSlot(XNode& n) {
+    if (n.owner != kOwnerLocal || n.op <= kLastBuiltinVariableId) return;
+    std::vector<int32_t>& ids = p_.local_ids;
+    size_t i = 0;
+    while (i < ids.size() && ids[i] != n.op)
+      ++i;
+    if (i == ids.size()) ids.push_back(n.op);
+    n.slot = static_cast<int32_t>(i);
   }
 
   const XNode* Variable(const RToken& t) {

@@ -102,14 +102,12 @@ int ExVarList(const XNode& n, XFrame& f, RValue& out) {
   int64_t c = 0;
   if constexpr (Indexed)
     if (n.nindex && CombinedIndex(n, f, c)) return kExecError;
-  if (CVariableList* l = ListOf<Owner>(n, f)) {
-    if (RVariable* v = l->FindVariable(n.op, n.cache)) {
-      if (c == 0) {
-        CopyValue(out, v->value);
-        return kExecNormal;
-      }
-      if (ReadElement(*v, c, out)) return kExecNormal;
+  if (RVariable* v = FindVar<Owner>(n, f)) {
+    if (c == 0) {
+      CopyValue(out, v->value);
+      return kExecNormal;
     }
+    if (ReadElement(*v, c, out)) return kExecNormal;
   }
   return ReadFailed(n, f, out, c);
 }

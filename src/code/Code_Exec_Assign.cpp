@@ -45,7 +45,7 @@ int StSetList(const XNode& n, XFrame& f, RValue& slot) {
   if (value.access == kAccessRun) {
     RValue v;
     if (Eval(value, f, v)) return kExecError;
-    RVariable& var = ListForWrite<Owner>(t, f).ObtainVariable(t.op, t.cache);
+    RVariable& var = ObtainVar<Owner>(t, f);
     CopyValue(slot, v);
     if (c == 0)
       MoveValue(var.value, std::move(v));
@@ -58,10 +58,10 @@ int StSetList(const XNode& n, XFrame& f, RValue& slot) {
   if (!v) return kExecError;
   // v may point into the same list: copy it before the list can grow.
   RVariable* var = nullptr;
-  if (CVariableList* l = ListOf<Owner>(t, f)) var = l->FindVariable(t.op, t.cache);
+  var = FindVar<Owner>(t, f);
   if (!var) {
     RValue copy = *v;
-    RVariable& made = ListForWrite<Owner>(t, f).ObtainVariable(t.op, t.cache);
+    RVariable& made = ObtainVar<Owner>(t, f);
     CopyValue(slot, copy);
     WriteElement(made, c, std::move(copy));
     return kExecNormal;
@@ -101,8 +101,7 @@ int StUpdateList(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& t = *n.a;
   const XNode& e = *n.b;
   const XNode& right = *e.b;
-  CVariableList* l = ListOf<Owner>(t, f);
-  RVariable* var = l ? l->FindVariable(t.op, t.cache) : nullptr;
+  RVariable* var = FindVar<Owner>(t, f);
   if (!var) [[unlikely]]
     return StSetList<Owner, Indexed>(n, f, slot);  // the read of x fails: the general path
   if (right.access == kAccessRun) return UpdateRunRight(f, slot, e, var->value);
@@ -126,7 +125,7 @@ template <int Owner, bool Indexed>
                                                   int64_t c, const RValue& v) {
   const XNode& t = *n.a;
   RVariable* var = nullptr;
-  if (CVariableList* l = ListOf<Owner>(t, f)) var = l->FindVariable(t.op, t.cache);
+  var = FindVar<Owner>(t, f);
   if (var && c == 0) {
     if (const char* e = Combine(n.op, var->value, v)) return Fail(f, n.pos, e);
     WriteSlot(f, slot, var->value);
@@ -143,7 +142,7 @@ template <int Owner, bool Indexed>
   }
   // Missing: real 0 combined with the value when uninitialised_as_zero is on.
   if (CombineMissing(n, f, slot, c, v)) return kExecError;
-  RVariable& made = ListForWrite<Owner>(t, f).ObtainVariable(t.op, t.cache);
+  RVariable& made = ObtainVar<Owner>(t, f);
   WriteElement(made, c, slot);
   return kExecNormal;
 }
@@ -181,8 +180,7 @@ int StAddList(const XNode& n, XFrame& f, RValue& slot) {
   const RValue* v = PlainValue(*n.b, f);
   if (!v) return kExecError;
   const XNode& t = *n.a;
-  CVariableList* l = ListOf<Owner>(t, f);
-  RVariable* var = l ? l->FindVariable(t.op, t.cache) : nullptr;
+  RVariable* var = FindVar<Owner>(t, f);
   if (var && var->value.kind == RValue::kReal && v->kind == RValue::kReal) [[likely]] {
     if constexpr (Minus)
       var->value.real -= v->real;
@@ -215,7 +213,6 @@ int StAssignGeneric(const XNode& n, XFrame& f, RValue& slot) {
   }
   CopyValue(slot, v);
   bool written = WriteVariable(f.lang, f, owner, t.op, c, v);
-  f.SyncLocals();  // the write may have made the local list
   if (!written) return Fail(f, n.pos, "Cannot assign to the variable");
   return kExecNormal;
 }

@@ -62,17 +62,28 @@ int ReadFailed(const XNode& n, XFrame& f, RValue& out, int64_t index);
 // A list variable that is not there: real 0 with uninitialised_as_zero, else the error.
 const RValue* ListVariableMissing(const XNode& n, XFrame& f);
 
-// The list of a variable of a list owner.
+// The slot of a local variable node; null while the variable does not exist.
+[[gnu::always_inline]] inline RVariable* LocalVar(const XNode& n, XFrame& f) {
+  RVariable* v = f.slots + n.slot;
+  return v->id != 0 ? v : nullptr;
+}
+
+// The list of a variable of a list owner other than local.
 [[gnu::always_inline]] inline CVariableList* SelectList(const XNode& n, XFrame& f) {
   if (n.list_sel == kListUnqualified)
     return f.lang.globals.IsDeclaredGlobal(n.op) ? f.lists[kListGlobal] : f.lists[kListSelf];
   return f.lists[n.list_sel];
 }
 
+// The variable of a list owner that a node names; null when it does not exist.
+[[gnu::always_inline]] inline RVariable* FindPlainVar(const XNode& n, XFrame& f) {
+  if (n.list_sel == kListLocal) return LocalVar(n, f);
+  return SelectList(n, f)->FindVariable(n.op, n.cache);
+}
+
 // The scalar of a variable of a list owner (no index), in place; null after an error.
 [[gnu::always_inline]] inline const RValue* ListVariable(const XNode& n, XFrame& f) {
-  if (CVariableList* l = SelectList(n, f))
-    if (RVariable* v = l->FindVariable(n.op, n.cache)) return &v->value;
+  if (RVariable* v = FindPlainVar(n, f)) return &v->value;
   return ListVariableMissing(n, f);
 }
 
@@ -132,12 +143,10 @@ inline int CombinedIndex(const XNode& n, XFrame& f, int64_t& combined) {
 // Owner (fixed or evaluated) and combined index of a variable node.
 int Reference(const XNode& n, XFrame& f, int32_t& owner, int64_t& combined);
 
-// The variable list behind one of the owners that name a list directly.
+// The variable list behind one of the owners that name a list directly, local aside.
 template <int Owner>
 inline CVariableList* ListOf(const XNode& n, XFrame& f) {
-  if constexpr (Owner == kOwnerLocal) {
-    return f.lists[kListLocal];
-  } else if constexpr (Owner == kOwnerUnqualified) {
+  if constexpr (Owner == kOwnerUnqualified) {
     return f.lang.globals.IsDeclaredGlobal(n.op) ? f.lists[kListGlobal] : f.lists[kListSelf];
   } else if constexpr (Owner == kOwnerSelf) {
     return f.lists[kListSelf];
@@ -149,16 +158,24 @@ inline CVariableList* ListOf(const XNode& n, XFrame& f) {
   }
 }
 
+// The variable of a list owner that a node names; null when it does not exist.
 template <int Owner>
-inline CVariableList& ListForWrite(const XNode& n, XFrame& f) {
+[[gnu::always_inline]] inline RVariable* FindVar(const XNode& n, XFrame& f) {
+  if constexpr (Owner == kOwnerLocal)
+    return LocalVar(n, f);
+  else
+    return ListOf<Owner>(n, f)->FindVariable(n.op, n.cache);
+}
+
+// The same variable, made (scalar real 0, no rows) when it does not exist.
+template <int Owner>
+inline RVariable& ObtainVar(const XNode& n, XFrame& f) {
   if constexpr (Owner == kOwnerLocal) {
-    if (!f.locals) {
-      f.locals = f.lang.AcquireLocals();
-      f.SyncLocals();
-    }
-    return *f.locals;
+    RVariable& v = f.slots[n.slot];
+    v.id = n.op;
+    return v;
   } else {
-    return *ListOf<Owner>(n, f);
+    return ListOf<Owner>(n, f)->ObtainVariable(n.op, n.cache);
   }
 }
 

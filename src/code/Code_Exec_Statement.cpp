@@ -95,8 +95,7 @@ class SlotOnce {
   ~SlotOnce() {
     if (!body_ || !ran_) return;
     const XNode& t = *body_->a;
-    if (CVariableList* l = SelectList(t, f_))
-      if (RVariable* v = l->FindVariable(t.op, t.cache)) CopyValue(slot_, v->value);
+    if (RVariable* v = FindPlainVar(t, f_)) CopyValue(slot_, v->value);
   }
   SlotOnce(const SlotOnce&) = delete;
   SlotOnce& operator=(const SlotOnce&) = delete;
@@ -173,13 +172,10 @@ int StForCounted(const XNode& n, XFrame& f, RValue& slot) {
     int st = Eval(*n.d, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
-    CVariableList* l = SelectList(var, f);
-    RVariable* v = l ? l->FindVariable(var.op, var.cache) : nullptr;
+    RVariable* v = FindPlainVar(var, f);
     const RValue* k = amount.access == kAccessConst ? &amount.value : nullptr;
-    if (!k && v) {
-      CVariableList* kl = SelectList(amount, f);
-      if (RVariable* kv = kl ? kl->FindVariable(amount.op, amount.cache) : nullptr) k = &kv->value;
-    }
+    if (!k && v)
+      if (RVariable* kv = FindPlainVar(amount, f)) k = &kv->value;
     if (v && k && v->value.kind == RValue::kReal && k->kind == RValue::kReal) {
       v->value.real += sign * k->real;
     } else if (int s2 = Eval(step, f, header)) {
@@ -209,8 +205,7 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
     int st = Eval(*n.d, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
-    CVariableList* l = SelectList(var, f);
-    RVariable* v = l ? l->FindVariable(var.op, var.cache) : nullptr;
+    RVariable* v = FindPlainVar(var, f);
     if (v && v->value.kind == RValue::kReal) [[likely]] {
       double x = v->value.real + delta;
       v->value.real = x;

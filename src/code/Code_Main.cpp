@@ -171,11 +171,18 @@ bool CCode::Execute(CLanguage& lang, CInstanceCore* self, CInstanceCore* other, 
     ~Nesting() {
       --lang.exec.depth;
       if (f.locals) lang.ReleaseLocals(f.locals);
+      if (f.slot_block) lang.ReleaseSlots(f.slot_block, f.slot_count);
     }
   };
   XFrame f(lang, *this, &lang.globals.list);
   ++ex.depth;
   Nesting nesting{lang, f};
+  if (int32_t n = static_cast<int32_t>(program_->local_ids.size())) {
+    f.slot_block = lang.AcquireSlots(n);
+    f.slots = f.slot_block->data();
+    f.slot_ids = program_->local_ids.data();
+    f.slot_count = n;
+  }
   f.SetInstances(self, other);
   return RunProgram(*program_, f, result) != kExecError;
 }
