@@ -331,12 +331,17 @@ class Builder {
                                : CombineListFn(target.owner, target.nindex != 0);
     if (target.nindex != 0) return &n;
     target.access = kAccessListVar;
+    bool local = target.owner == kOwnerLocal;
     if ((n.op == tk::kPlus || n.op == tk::kMinus) && n.b->access != kAccessRun)
-      n.fn = AddListFn(target.owner, n.op == tk::kMinus);
+      n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
+                   : AddListFn(target.owner, n.op == tk::kMinus);
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
-        value.a->owner == target.owner && value.a->op == target.op && value.b->pure)
+        value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {
       n.fn = UpdateListFn(target.owner);
+      if (local && value.b->access != kAccessRun)
+        if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
+    }
     return &n;
   }
 

@@ -213,22 +213,30 @@ int ExBinary(const XNode& n, XFrame& f, RValue& out) {
   return FinishBinary<Op>(n, f, out, l, *r);
 }
 
-// A plain operand whose access is known when the node is built.
-template <uint8_t Access>
-[[gnu::always_inline]] inline const RValue* PlainOf(const XNode& e, XFrame& f) {
-  if constexpr (Access == kAccessConst) return &e.value;
-  if constexpr (Access == kAccessArgument) return &f.lang.arguments[e.argument];
-  if constexpr (Access == kAccessListVar) return ListVariable(e, f);
-}
-
 // ExBinary of two plain operands whose kinds are known: the same reads, without asking.
 template <int32_t Op, uint8_t Left, uint8_t Right>
-int ExBinaryPlain(const XNode& n, XFrame& f, RValue& out) {
+[[gnu::noinline]] int BinaryPlainSlow(const XNode& n, XFrame& f, RValue& out) {
   const RValue* l = PlainOf<Left>(*n.a, f);
   if (!l) return kExecError;
   const RValue* r = PlainOf<Right>(*n.b, f);
   if (!r) return kExecError;
   return FinishBinary<Op>(n, f, out, l, *r);
+}
+
+template <int32_t Op, uint8_t Left, uint8_t Right>
+int ExBinaryPlain(const XNode& n, XFrame& f, RValue& out) {
+  if constexpr (kFastReal<Op>) {
+    const RValue* l = PeekOf<Left>(*n.a, f);
+    const RValue* r = PeekOf<Right>(*n.b, f);
+    if (l && r && l->kind == RValue::kReal && r->kind == RValue::kReal) [[likely]] {
+      double x = RealOperation<Op>(l->real, r->real);
+      out.kind = RValue::kReal;
+      out.real = x;
+      out.str.clear();
+      return kExecNormal;
+    }
+  }
+  return BinaryPlainSlow<Op, Left, Right>(n, f, out);
 }
 
 template <int32_t Op, uint8_t Left>
@@ -238,6 +246,8 @@ XFn BinaryPlainRight(uint8_t right) {
       return &ExBinaryPlain<Op, Left, kAccessConst>;
     case kAccessArgument:
       return &ExBinaryPlain<Op, Left, kAccessArgument>;
+    case kAccessLocal:
+      return &ExBinaryPlain<Op, Left, kAccessLocal>;
     default:
       return &ExBinaryPlain<Op, Left, kAccessListVar>;
   }
@@ -245,8 +255,14 @@ XFn BinaryPlainRight(uint8_t right) {
 
 template <int32_t Op>
 XFn BinaryPlain(uint8_t left, uint8_t right) {
-  return left == kAccessArgument ? BinaryPlainRight<Op, kAccessArgument>(right)
-                                 : BinaryPlainRight<Op, kAccessListVar>(right);
+  switch (left) {
+    case kAccessArgument:
+      return BinaryPlainRight<Op, kAccessArgument>(right);
+    case kAccessLocal:
+      return BinaryPlainRight<Op, kAccessLocal>(right);
+    default:
+      return BinaryPlainRight<Op, kAccessListVar>(right);
+  }
 }
 
 [[gnu::noinline]] int TestByValue(const XNode& n, XFrame& f, bool& truth) {
@@ -258,16 +274,15 @@ XFn BinaryPlain(uint8_t left, uint8_t right) {
 
 // Comparisons of a plain variable with a constant or another plain variable: the most common
 // loop conditions.
-template <int32_t Op, bool RightConst>
+template <int32_t Op, uint8_t Left, uint8_t Right>
 int TestVariable(const XNode& n, XFrame& f, bool& truth) {
-  const RValue* l = ListVariable(*n.a, f);
-  if (!l) return kExecError;
-  const RValue* r = RightConst ? &n.b->value : ListVariable(*n.b, f);
-  if (!r) return kExecError;
-  if (l->kind != RValue::kReal || r->kind != RValue::kReal) [[unlikely]]
-    return TestByValue(n, f, truth);
-  truth = RealOperation<Op>(l->real, r->real) != 0;
-  return kExecNormal;
+  const RValue* l = PeekOf<Left>(*n.a, f);
+  const RValue* r = PeekOf<Right>(*n.b, f);
+  if (l && r && l->kind == RValue::kReal && r->kind == RValue::kReal) [[likely]] {
+    truth = RealOperation<Op>(l->real, r->real) != 0;
+    return kExecNormal;
+  }
+  return TestByValue(n, f, truth);  // the general steps read again and report
 }
 
 // Comparisons of an argument with a real constant.
@@ -332,8 +347,10 @@ XFn BinaryFn(int32_t op) {
 }
 
 XFn BinaryPlainFn(const XNode& n) {
-  uint8_t left = n.a->access, right = n.b->access;
-  if ((left != kAccessListVar && left != kAccessArgument) || right == kAccessRun) return nullptr;
+  uint8_t left = SpecialAccess(*n.a), right = SpecialAccess(*n.b);
+  if ((left != kAccessListVar && left != kAccessLocal && left != kAccessArgument) ||
+      right == kAccessRun)
+    return nullptr;
   switch (n.op) {
     case tk::kPlus:
       return BinaryPlain<tk::kPlus>(left, right);
@@ -348,12 +365,25 @@ XFn BinaryPlainFn(const XNode& n) {
 
 namespace {
 
+template <int32_t Op, uint8_t Left>
+XTest TestVariableFor(uint8_t right) {
+  switch (right) {
+    case kAccessConst:
+      return &TestVariable<Op, Left, kAccessConst>;
+    case kAccessLocal:
+      return &TestVariable<Op, Left, kAccessLocal>;
+    default:
+      return &TestVariable<Op, Left, kAccessListVar>;
+  }
+}
+
 template <int32_t Op>
 XTest TestFor(const XNode& n) {
-  if (n.a->access == kAccessListVar && n.b->access == kAccessConst && n.b->value.IsReal())
-    return &TestVariable<Op, true>;
-  if (n.a->access == kAccessListVar && n.b->access == kAccessListVar)
-    return &TestVariable<Op, false>;
+  uint8_t left = SpecialAccess(*n.a), right = SpecialAccess(*n.b);
+  bool right_plain = (right == kAccessConst && n.b->value.IsReal()) || right == kAccessListVar ||
+                     right == kAccessLocal;
+  if (left == kAccessLocal && right_plain) return TestVariableFor<Op, kAccessLocal>(right);
+  if (left == kAccessListVar && right_plain) return TestVariableFor<Op, kAccessListVar>(right);
   if (n.a->access == kAccessArgument && n.b->access == kAccessConst && n.b->value.IsReal())
     return &TestArgumentConst<Op>;
   return &TestBinary<Op>;

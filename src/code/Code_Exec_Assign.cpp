@@ -192,6 +192,79 @@ int StAddList(const XNode& n, XFrame& f, RValue& slot) {
   return CombineListSlow<Owner>(n, f, slot, *v);
 }
 
+// StAddList for a local x, by the access of e.
+template <bool Minus, uint8_t Right>
+[[gnu::noinline]] int AddLocalSlow(const XNode& n, XFrame& f, RValue& slot) {
+  const RValue* v = PlainOf<Right>(*n.b, f);
+  if (!v) return kExecError;
+  return CombineListWith<kOwnerLocal, false>(n, f, slot, 0, *v);
+}
+
+template <bool Minus, uint8_t Right>
+int StAddLocal(const XNode& n, XFrame& f, RValue& slot) {
+  const RValue* v = PeekOf<Right>(*n.b, f);
+  RVariable* var = LocalVar(*n.a, f);
+  if (v && var && var->value.kind == RValue::kReal && v->kind == RValue::kReal) [[likely]] {
+    double x = Minus ? var->value.real - v->real : var->value.real + v->real;
+    var->value.real = x;
+    WriteSlotReal(f, slot, x);
+    return kExecNormal;
+  }
+  return AddLocalSlow<Minus, Right>(n, f, slot);
+}
+
+// StUpdateList for a local x, `+ - *` and e read in place, by the access of e.
+template <int32_t Op, uint8_t Right>
+[[gnu::noinline]] int UpdateLocalSlow(const XNode& n, XFrame& f, RValue& slot) {
+  RVariable* var = LocalVar(*n.a, f);
+  if (!var) return StSetList<kOwnerLocal, false>(n, f, slot);  // the read of x fails
+  const XNode& e = *n.b;
+  const RValue* r = PlainOf<Right>(*e.b, f);
+  if (!r) return kExecError;
+  return FinishUpdate(f, slot, e, var->value, *r);
+}
+
+template <int32_t Op, uint8_t Right>
+int StUpdateLocal(const XNode& n, XFrame& f, RValue& slot) {
+  RVariable* var = LocalVar(*n.a, f);
+  const RValue* r = PeekOf<Right>(*n.b->b, f);
+  if (var && r && var->value.kind == RValue::kReal && r->kind == RValue::kReal) [[likely]] {
+    double x = RealOperation<Op>(var->value.real, r->real);
+    var->value.real = x;
+    WriteSlotReal(f, slot, x);
+    return kExecNormal;
+  }
+  return UpdateLocalSlow<Op, Right>(n, f, slot);
+}
+
+template <bool Minus>
+XFn AddLocalFn(uint8_t right) {
+  switch (right) {
+    case kAccessConst:
+      return &StAddLocal<Minus, kAccessConst>;
+    case kAccessArgument:
+      return &StAddLocal<Minus, kAccessArgument>;
+    case kAccessLocal:
+      return &StAddLocal<Minus, kAccessLocal>;
+    default:
+      return &StAddLocal<Minus, kAccessListVar>;
+  }
+}
+
+template <int32_t Op>
+XFn UpdateLocalFor(uint8_t right) {
+  switch (right) {
+    case kAccessConst:
+      return &StUpdateLocal<Op, kAccessConst>;
+    case kAccessArgument:
+      return &StUpdateLocal<Op, kAccessArgument>;
+    case kAccessLocal:
+      return &StUpdateLocal<Op, kAccessLocal>;
+    default:
+      return &StUpdateLocal<Op, kAccessListVar>;
+  }
+}
+
 }  // namespace
 
 // Any other target: the owner rules of ReadVariable and WriteVariable.
@@ -252,11 +325,26 @@ XFn SetListFn(int32_t owner, bool indexed) {
 XFn UpdateListFn(int32_t owner) {
   return ByOwnerIndexed<UpdateList, false>(owner);
 }
+XFn UpdateLocalFn(int32_t op, uint8_t right) {
+  switch (op) {
+    case tk::kPlus:
+      return UpdateLocalFor<tk::kPlus>(right);
+    case tk::kMinus:
+      return UpdateLocalFor<tk::kMinus>(right);
+    case tk::kTimes:
+      return UpdateLocalFor<tk::kTimes>(right);
+    default:
+      return nullptr;
+  }
+}
 XFn CombineListFn(int32_t owner, bool indexed) {
   return ByOwner<CombineList>(owner, indexed);
 }
 XFn AddListFn(int32_t owner, bool minus) {
   return minus ? ByOwnerIndexed<AddList, true>(owner) : ByOwnerIndexed<AddList, false>(owner);
+}
+XFn AddLocalFn(bool minus, uint8_t right) {
+  return minus ? AddLocalFn<true>(right) : AddLocalFn<false>(right);
 }
 
 }  // namespace zorvex

@@ -95,6 +95,50 @@ const RValue* ListVariableMissing(const XNode& n, XFrame& f);
   return ListVariable(e, f);
 }
 
+// A plain operand's access as the specialised nodes see it: kAccessLocal for a local slot.
+constexpr uint8_t kAccessLocal = 4;
+inline uint8_t SpecialAccess(const XNode& e) {
+  return e.access == kAccessListVar && e.list_sel == kListLocal ? kAccessLocal : e.access;
+}
+
+// A plain operand whose access is known when the node is built.
+template <uint8_t Access>
+[[gnu::always_inline]] inline const RValue* PlainOf(const XNode& e, XFrame& f) {
+  if constexpr (Access == kAccessConst) return &e.value;
+  if constexpr (Access == kAccessArgument) return &f.lang.arguments[e.argument];
+  if constexpr (Access == kAccessListVar) return ListVariable(e, f);
+  if constexpr (Access == kAccessLocal) {
+    if (RVariable* v = LocalVar(e, f)) [[likely]]
+      return &v->value;
+    return ListVariableMissing(e, f);
+  }
+}
+
+// PlainOf without the error: null when the variable does not exist. The specialised nodes
+// look first and take the general steps (which read again and report) when a look fails, so
+// their fast path calls nothing.
+template <uint8_t Access>
+[[gnu::always_inline]] inline const RValue* PeekOf(const XNode& e, XFrame& f) {
+  if constexpr (Access == kAccessConst) return &e.value;
+  if constexpr (Access == kAccessArgument) return &f.lang.arguments[e.argument];
+  if constexpr (Access == kAccessListVar) {
+    RVariable* v = FindPlainVar(e, f);
+    return v ? &v->value : nullptr;
+  }
+  if constexpr (Access == kAccessLocal) {
+    RVariable* v = LocalVar(e, f);
+    return v ? &v->value : nullptr;
+  }
+}
+
+// The result slot of an assignment gets a real, unless it is the slot nobody reads.
+[[gnu::always_inline]] inline void WriteSlotReal(XFrame& f, RValue& slot, double x) {
+  if (&slot == &f.lang.exec.discard) return;
+  slot.kind = RValue::kReal;
+  slot.real = x;
+  slot.str.clear();
+}
+
 // An operand's value: constants, plain variables and arguments are read in place, anything
 // else is run into the scratch value. Null after an error.
 inline const RValue* Operand(const XNode& e, XFrame& f, RValue& scratch) {
@@ -280,7 +324,12 @@ XFn ReadListFn(int32_t owner, bool indexed);
 XFn SetListFn(int32_t owner, bool indexed);
 XFn CombineListFn(int32_t owner, bool indexed);
 XFn UpdateListFn(int32_t owner);
+// UpdateListFn for a local x and e read in place with access `right` (SpecialAccess), for
+// `+ - *`; null for other operators.
+XFn UpdateLocalFn(int32_t op, uint8_t right);
 // `x += e` or `x -= e` (minus) for x without index and e read in place.
 XFn AddListFn(int32_t owner, bool minus);
+// AddListFn for a local x, by the access of e (SpecialAccess).
+XFn AddLocalFn(bool minus, uint8_t right);
 
 }  // namespace zorvex
