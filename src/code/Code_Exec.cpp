@@ -60,6 +60,10 @@ int CheckIndex(const XNode& e, XFrame& f, const RValue* v, int64_t& out) {
   return kExecNormal;
 }
 
+[[gnu::noinline]] int CombinedIndexSlow(const XNode& n, XFrame& f, int64_t& combined) {
+  return CombinedIndexSteps(n, f, combined);
+}
+
 int RunIndex(const XNode& e, XFrame& f, int64_t& out) {
   RValue v;
   if (Eval(e, f, v)) return kExecError;

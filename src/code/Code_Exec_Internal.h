@@ -168,8 +168,45 @@ inline int OneIndex(const XNode& e, XFrame& f, int64_t& out) {
   return CheckIndex(e, f, v, out);
 }
 
+// An index that is a constant or a local holding a whole number in 0 ... 31999, read in
+// place; false for anything else, which the general steps then read and check.
+[[gnu::always_inline]] inline bool PeekIndex(const XNode& e, XFrame& f, int64_t& out) {
+  const RValue* v;
+  if (e.access == kAccessConst) {
+    v = &e.value;
+  } else if (e.access == kAccessListVar && e.list_sel == kListLocal) {
+    RVariable* s = LocalVar(e, f);
+    if (!s) return false;
+    v = &s->value;
+  } else {
+    return false;
+  }
+  if (v->kind != RValue::kReal) return false;
+  double x = v->real;
+  if (!(x >= 0 && x < kRow)) return false;
+  int64_t i = static_cast<int64_t>(x);
+  out = i;
+  return static_cast<double>(i) == x;
+}
+
+int CombinedIndexSlow(const XNode& n, XFrame& f, int64_t& combined);
+
 // The combined index of a variable node's index expressions (c, then d).
-inline int CombinedIndex(const XNode& n, XFrame& f, int64_t& combined) {
+[[gnu::always_inline]] inline int CombinedIndex(const XNode& n, XFrame& f, int64_t& combined) {
+  int64_t i, j;
+  if (n.nindex == 2 && PeekIndex(*n.c, f, i) && PeekIndex(*n.d, f, j)) [[likely]] {
+    combined = i * kRow + j;
+    return kExecNormal;
+  }
+  if (n.nindex == 1 && PeekIndex(*n.c, f, i)) {
+    combined = i;
+    return kExecNormal;
+  }
+  return CombinedIndexSlow(n, f, combined);
+}
+
+// The general steps: each index run or read, then checked and rounded.
+inline int CombinedIndexSteps(const XNode& n, XFrame& f, int64_t& combined) {
   combined = 0;
   if (n.nindex == 0) return kExecNormal;
   int64_t i;
