@@ -332,7 +332,7 @@ class Builder {
     if (target.nindex != 0) return &n;
     target.access = kAccessListVar;
     bool local = target.owner == kOwnerLocal;
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && n.b->access != kAccessRun)
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
       n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
                    : AddListFn(target.owner, n.op == tk::kMinus);
     const XNode& value = *n.b;

@@ -86,7 +86,9 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   dirty = from;
 }
 
-[[gnu::noinline]] void PrefixScriptError(CLanguage& lang, int32_t index) {
+// A failed script gives "ERROR" (as CCode::Evaluate) and prefixes the message with its name.
+[[gnu::noinline]] void FailScript(CLanguage& lang, int32_t index, RValue& slot) {
+  slot.SetString("ERROR");
   lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
 }
 
@@ -97,10 +99,10 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   bool ok;
   {
     CArgumentsInUse in_use(lang, frame);
-    ok = code.Evaluate(lang, self, other, slot);
+    ok = code.Execute(lang, self, other, slot);
   }
   if (!ok) [[unlikely]]
-    PrefixScriptError(lang, index);
+    FailScript(lang, index, slot);
   return ok;
 }
 

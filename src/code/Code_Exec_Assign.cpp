@@ -238,8 +238,30 @@ int StUpdateLocal(const XNode& n, XFrame& f, RValue& slot) {
 }
 
 template <bool Minus>
+[[gnu::noinline]] int AddLocalRunSlow(const XNode& n, XFrame& f, RValue& slot, const RValue& v) {
+  return CombineListWith<kOwnerLocal, false>(n, f, slot, 0, v);
+}
+
+// StAddLocal for an e that is run: e first, then x, as the general steps take them.
+template <bool Minus>
+int StAddLocalRun(const XNode& n, XFrame& f, RValue& slot) {
+  RValue v;
+  if (Eval(*n.b, f, v)) return kExecError;
+  RVariable* var = LocalVar(*n.a, f);
+  if (var && var->value.kind == RValue::kReal && v.kind == RValue::kReal) [[likely]] {
+    double x = Minus ? var->value.real - v.real : var->value.real + v.real;
+    var->value.real = x;
+    WriteSlotReal(f, slot, x);
+    return kExecNormal;
+  }
+  return AddLocalRunSlow<Minus>(n, f, slot, v);
+}
+
+template <bool Minus>
 XFn AddLocalFn(uint8_t right) {
   switch (right) {
+    case kAccessRun:
+      return &StAddLocalRun<Minus>;
     case kAccessConst:
       return &StAddLocal<Minus, kAccessConst>;
     case kAccessArgument:

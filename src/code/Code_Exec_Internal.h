@@ -366,7 +366,7 @@ XFn UpdateListFn(int32_t owner);
 XFn UpdateLocalFn(int32_t op, uint8_t right);
 // `x += e` or `x -= e` (minus) for x without index and e read in place.
 XFn AddListFn(int32_t owner, bool minus);
-// AddListFn for a local x, by the access of e (SpecialAccess).
+// AddListFn for a local x, by the access of e (SpecialAccess), e run too.
 XFn AddLocalFn(bool minus, uint8_t right);
 
 }  // namespace zorvex
