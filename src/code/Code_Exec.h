@@ -112,6 +112,12 @@ struct XProgram {
 // Builds the execution tree of a checked and folded syntax tree of a program or an expression.
 std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root, bool expression);
 
+// Runs compiled code that is not a constant for two instances on an attached language (what
+// CCode::Execute checks first): the nesting check, a frame with its local variables, the
+// program. The error flag is cleared by the caller.
+bool RunCode(CLanguage& lang, const CCode& code, const XProgram& program, CInstanceCore* self,
+             CInstanceCore* other, RValue& result);
+
 // Runs a program or evaluates an expression for the frame; returns the final status.
 int RunProgram(const XProgram& program, XFrame& f, RValue& slot);
 
