@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code/Code_Exec_Internal.h"
 #include "code/Code_Function.h"
@@ -244,6 +245,7 @@ class Builder {
       n.owner_fixed = true;
       n.owner = t.fixed_owner;
       n.list_sel = ListSelector(n.owner);
+      GiveSlot(n);
       return n;
     }
     const RToken& owner = t.children[0];
@@ -251,6 +253,7 @@ class Builder {
       n.owner_fixed = true;
       n.owner = RoundToInt32(owner.value.real);
       n.list_sel = ListSelector(n.owner);
+      GiveSlot(n);
     } else {
       n.a = Expression(owner);
     }
@@ -259,6 +262,17 @@ class Builder {
     if (n.nindex >= 2) n.d = Expression(t.children[2]);
     n.pure = (!n.a || n.a->pure) && (!n.c || n.c->pure) && (!n.d || n.d->pure);
     return n;
+  }
+
+  // A local user variable named with a fixed owner lives in the slot of its name.
+  void GiveSlot(XNode& n) {
+    if (n.owner != kOwnerLocal || n.op <= kLastBuiltinVariableId) return;
+    std::vector<int32_t>& ids = p_.local_ids;
+    size_t i = 0;
+    while (i < ids.size() && ids[i] != n.op)
+      ++i;
+    if (i == ids.size()) ids.push_back(n.op);
+    n.slot = static_cast<int32_t>(i);
   }
 
   const XNode* Variable(const RToken& t) {
@@ -317,12 +331,17 @@ class Builder {
                                : CombineListFn(target.owner, target.nindex != 0);
     if (target.nindex != 0) return &n;
     target.access = kAccessListVar;
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && n.b->access != kAccessRun)
-      n.fn = AddListFn(target.owner, n.op == tk::kMinus);
+    bool local = target.owner == kOwnerLocal;
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
+      n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
+                   : AddListFn(target.owner, n.op == tk::kMinus);
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
-        value.a->owner == target.owner && value.a->op == target.op && value.b->pure)
+        value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {
       n.fn = UpdateListFn(target.owner);
+      if (local && value.b->access != kAccessRun)
+        if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
+    }
     return &n;
   }
 

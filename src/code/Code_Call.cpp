@@ -14,8 +14,8 @@ namespace zorvex {
 
 namespace {
 
-bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                       RValue& slot, CArgumentFrame& frame, int count);
+inline bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self,
+                              CInstanceCore* other, RValue& slot, CArgumentFrame& frame, int count);
 
 // The argument frame of one call. The call's own arguments go to its first `count` entries,
 // so those are no longer known to be 0.
@@ -86,7 +86,9 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   dirty = from;
 }
 
-[[gnu::noinline]] void PrefixScriptError(CLanguage& lang, int32_t index) {
+// A failed script gives "ERROR" (as CCode::Evaluate) and prefixes the message with its name.
+[[gnu::noinline]] void FailScript(CLanguage& lang, int32_t index, RValue& slot) {
+  slot.SetString("ERROR");
   lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
 }
 
@@ -97,20 +99,35 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   bool ok;
   {
     CArgumentsInUse in_use(lang, frame);
-    ok = code.Evaluate(lang, self, other, slot);
+    ok = code.Execute(lang, self, other, slot);
   }
   if (!ok) [[unlikely]]
-    PrefixScriptError(lang, index);
+    FailScript(lang, index, slot);
   return ok;
 }
 
-// A script call from code: the argument frame of the call becomes the argument array.
-bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
-                       RValue& slot, CArgumentFrame& frame, int count) {
+// A script call from code: the argument frame of the call becomes the argument array. The
+// caller runs with two instances on an attached language, so compiled code that is not a
+// constant runs straight away.
+[[gnu::always_inline]] inline bool CallScriptInPlace(CLanguage& lang, int32_t index,
+                                                     CInstanceCore* self, CInstanceCore* other,
+                                                     RValue& slot, CArgumentFrame& frame,
+                                                     int count) {
   CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
   if (!code) return false;
   ZeroRest(frame.values, count, frame.dirty);
-  return RunScript(lang, *code, index, self, other, slot, frame);
+  const XProgram* program = code->Program();
+  if (!program || code->Kind() == kCodeConstant) [[unlikely]]
+    return RunScript(lang, *code, index, self, other, slot, frame);
+  bool ok;
+  {
+    CArgumentsInUse in_use(lang, frame);
+    ClearError(lang);
+    ok = RunCode(lang, *code, *program, self, other, slot);
+  }
+  if (!ok) [[unlikely]]
+    FailScript(lang, index, slot);
+  return ok;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ enum ExecStatus : int {
   kExecContinue = -4,
 };
 
-// Which list a variable of a list owner lives in: an index into XFrame::lists, or the
-// unqualified owner (the globals when the name is declared global, else self).
+// Which list a variable of a list owner lives in: an index into XFrame::lists, the
+// unqualified owner (the globals when the name is declared global, else self), or for
+// kListLocal the node's local variable slot.
 constexpr uint8_t kListLocal = 0;
 constexpr uint8_t kListSelf = 1;
 constexpr uint8_t kListOther = 2;
@@ -49,12 +50,10 @@ struct XFrame : CVariableContext {
     lists[kListSelf] = &s->variables;
     lists[kListOther] = &o->variables;
   }
-  // After the local list has been made.
-  void SyncLocals() { lists[kListLocal] = locals; }
-
   CLanguage& lang;
   const CCode& code;
-  CVariableList* lists[4] = {};  // local (may be null), self, other, global
+  CVariableList* lists[4] = {};                  // unused (locals have slots), self, other, global
+  std::vector<RVariable>* slot_block = nullptr;  // behind `slots`, given back at the end
 };
 
 struct XNode;
@@ -77,6 +76,7 @@ struct XNode {
   int32_t op = 0;        // operator, function id or variable id
   int32_t owner = 0;     // fixed owner of a variable
   int32_t nindex = 0;    // number of index expressions of a variable (in c and d)
+  int32_t slot = 0;      // the slot of a local variable (list_sel kListLocal)
   uint8_t list_sel = 0;  // kList... of a variable of a list owner
   // How an operand's value is reached without running the node: kAccessConst (its value),
   // kAccessListVar (a variable of a list owner, no index), kAccessArgument (an entry of the
@@ -106,10 +106,17 @@ constexpr uint8_t kAccessArgument = 3;
 struct XProgram {
   std::deque<XNode> nodes;
   const XNode* root = nullptr;
+  std::vector<int32_t> local_ids;  // the name of each local variable slot
 };
 
 // Builds the execution tree of a checked and folded syntax tree of a program or an expression.
 std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root, bool expression);
+
+// Runs compiled code that is not a constant for two instances on an attached language (what
+// CCode::Execute checks first): the nesting check, a frame with its local variables, the
+// program. The error flag is cleared by the caller.
+bool RunCode(CLanguage& lang, const CCode& code, const XProgram& program, CInstanceCore* self,
+             CInstanceCore* other, RValue& result);
 
 // Runs a program or evaluates an expression for the frame; returns the final status.
 int RunProgram(const XProgram& program, XFrame& f, RValue& slot);

@@ -24,4 +24,29 @@ void CLanguage::ReleaseLocals(CVariableList* list) {
   free_locals_.emplace_back(list);
 }
 
+std::vector<RVariable>* CLanguage::AcquireSlots(int32_t count) {
+  std::vector<RVariable>* block;
+  if (free_slots_.empty()) {
+    block = new std::vector<RVariable>();
+  } else {
+    block = free_slots_.back().release();
+    free_slots_.pop_back();
+  }
+  if (block->size() < static_cast<size_t>(count)) block->resize(static_cast<size_t>(count));
+  return block;
+}
+
+void CLanguage::ReleaseSlots(std::vector<RVariable>* block, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    RVariable& v = (*block)[static_cast<size_t>(i)];
+    if (v.id == 0) continue;
+    v.id = 0;
+    v.value.SetReal(0);
+    // Short texts keep their buffer for the next execution; long ones give it back.
+    if (v.value.str.capacity() > 256) std::string().swap(v.value.str);
+    v.rows.clear();
+  }
+  free_slots_.emplace_back(block);
+}
+
 }  // namespace zorvex

@@ -125,9 +125,15 @@ class CLanguage {
   // that a script call does not allocate.
   CVariableList* AcquireLocals();
   void ReleaseLocals(CVariableList* list);
+  // Blocks of local variable slots (CVariableContext::slots), reused the same way: a block
+  // has at least `count` slots, none holding a variable; releasing one removes the variables
+  // of its first `count` slots.
+  std::vector<RVariable>* AcquireSlots(int32_t count);
+  void ReleaseSlots(std::vector<RVariable>* block, int32_t count);
 
  private:
   std::vector<std::unique_ptr<CVariableList>> free_locals_;
+  std::vector<std::unique_ptr<std::vector<RVariable>>> free_slots_;
   CArgumentFrame outer_{{}, kArgumentCount};  // that of code not run by a script call
 };
 

@@ -69,6 +69,9 @@ class CCode {
   bool IsExpression() const { return kind_ != kCodeProgram; }
   const RValue& ConstantValue() const { return constant_; }
   const RToken& Root() const { return root_; }
+  // The tree prepared for execution; null while uncompiled. Script calls run it directly
+  // (RunCode), as their caller has made Execute's other checks.
+  const XProgram* Program() const { return program_.get(); }
 
  private:
   int32_t kind_;

@@ -108,10 +108,27 @@ CInstanceCore* FirstLiveInstance(CLanguage& lang, int32_t owner) {
   return nullptr;
 }
 
+namespace {
+
+// The slot of a local name, present or not; null when the code gave the name no slot.
+RVariable* LocalSlot(CVariableContext& ctx, int32_t id) {
+  for (int32_t i = 0; i < ctx.slot_count; ++i)
+    if (ctx.slot_ids[i] == id) return &ctx.slots[i];
+  return nullptr;
+}
+
+}  // namespace
+
 bool ReadVariable(CLanguage& lang, CVariableContext& ctx, int32_t owner, int32_t id, int64_t index,
                   RValue& out) {
   switch (owner) {
     case kOwnerLocal:
+      if (RVariable* v = LocalSlot(ctx, id)) {
+        if (v->id != 0 && ReadElement(*v, index, out)) return true;
+        if (!lang.uninitialised_as_zero) return false;
+        out.SetReal(0);
+        return true;
+      }
       return ctx.locals && ctx.locals->GetValue(id, index, out, lang.uninitialised_as_zero);
     case kOwnerUnqualified:
       if (lang.globals.IsDeclaredGlobal(id))
@@ -147,6 +164,11 @@ bool WriteVariable(CLanguage& lang, CVariableContext& ctx, int32_t owner, int32_
                    const RValue& v) {
   switch (owner) {
     case kOwnerLocal:
+      if (RVariable* slot = LocalSlot(ctx, id)) {
+        slot->id = id;
+        WriteElement(*slot, index, v);
+        return true;
+      }
       if (!ctx.locals) ctx.locals = lang.AcquireLocals();
       ctx.locals->SetValue(id, index, v);
       return true;

@@ -15,6 +15,7 @@ namespace zorvex {
 class CLanguage;
 class CVariableList;
 struct CInstanceCore;
+struct RVariable;
 
 // Owner values of variable references and `with`.
 constexpr int32_t kOwnerSelf = -1;
@@ -60,6 +61,12 @@ struct CVariableContext {
   CInstanceCore* self = nullptr;
   CInstanceCore* other = nullptr;
   CVariableList* locals = nullptr;
+  // The locals the code names with a fixed owner live in slots, one per name, found by index;
+  // slot_ids[i] is the name of slots[i], whose id stays 0 until its first write. A name
+  // without a slot (reached through a computed owner only) goes to `locals`.
+  RVariable* slots = nullptr;
+  const int32_t* slot_ids = nullptr;
+  int32_t slot_count = 0;
 };
 
 bool ReadVariable(CLanguage& lang, CVariableContext& ctx, int32_t owner, int32_t id, int64_t index,

@@ -477,6 +477,49 @@ TEST_F(Interpreter, ProgramsAndTheirResults) {
   EXPECT_GE(n, 150);
 }
 
+// Locals named in the code live in slots; computed owners, the fast paths' way back to the
+// general steps and array indices read from locals must all agree with them.
+TEST_F(Interpreter, LocalSlotsAgreeWithEveryOtherWayIn) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"var v; o = -7; v = 3; o.v += 2; return v", "=5"},
+      {"var v; o = -7; o.v = 4; return v * 10 + o.v", "=44"},
+      {"var v; o = -7; o.z = 2; v = o.z; return v + z", "!45:Unknown variable z"},
+      {"var v; o = -7; o.v = 'a'; v += 'b'; return o.v", "='ab'"},
+      {"var s; s = 'a'; s += 'b'; s = s + 'c'; return s", "='abc'"},
+      {"var s, t; s = 1; t = 'x'; s = s + t", "!35:Wrong type of arguments to +."},
+      {"var s, t; s = 1; s += t", "!23:Unknown variable t"},
+      {"var s, t; t = 1; s += t", "!18:Unknown variable s"},
+      {"var s, t; s = 2; t = 3; while (s < t * 5) s = s * t; return s", "=18"},
+      {"var i, j; i = 1.6; j = 2; a[i, j] = 7; return a[2, 2]", "=7"},
+      {"var i, j; i = 0; j = 32000; a[i, j] = 1", "!34:Array index >= 32000"},
+      {"var i, j; i = -1; j = 0; return a[i, j]", "!35:Negative array index"},
+      {"var i, j; i = 1; j = 'k'; return a[i, j]", "!39:Wrong type of array index"},
+      {"var i, j, k; j = 1; a[j] = 4; for (i = 0; i < 3; i += 1) k += a[j]; return k",
+       "!58:Unknown variable k"},
+  };
+  for (const auto& [src, expect] : cases) {
+    SCOPED_TRACE(src);
+    std::string e = expect;
+    std::string got = Run(src);
+    if (e[0] == '=') {
+      EXPECT_EQ(got, e);
+    } else {
+      size_t colon = e.find(':');
+      EXPECT_EQ(got,
+                "!" + ProgramError(1, src, std::stoi(e.substr(1, colon - 1)), e.substr(colon + 1)));
+    }
+  }
+  // Missing locals read as 0 with uninitialised_as_zero, through every path.
+  lang.uninitialised_as_zero = true;
+  EXPECT_EQ(Run("var s, t; s += t; o = -7; return s + o.t + o.u"), "=0");
+  lang.uninitialised_as_zero = false;
+  // Every execution starts without locals, even when it takes the slots of the one before.
+  const char* twice = "var k; if (global.g == 1) return k; global.g = 1; k = 5; return 0";
+  EXPECT_EQ(Run("global.g = 0"), "=0");
+  EXPECT_EQ(Run(twice), "=0");
+  EXPECT_EQ(Run(twice), "!" + ProgramError(1, twice, 34, "Unknown variable k"));
+}
+
 TEST_F(Interpreter, FailedCompoundAssignmentLeavesTheVariable) {
   EXPECT_EQ(Run("s = 'a'; s -= 1"),
             "!" + ProgramError(1, "s = 'a'; s -= 1", 10, "Wrong type of arguments to -."));
