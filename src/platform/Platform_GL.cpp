@@ -79,8 +79,16 @@ struct GLProgram {
   GLint light_range[8], light_att[8];
   GLint fog_w = -1, modulate = -1, alpha_test = -1, flat = -1, fog = -1;
   GLint fog_color = -1, fog_start = -1, fog_end = -1;
+  bool lean = false;               // only the matrices and the pixel size
+  bool failed = false;             // a lean program that did not build; the full one stands in
   uint64_t synced = ~uint64_t{0};  // uniform version last uploaded
 };
+
+// The program kinds: the full pipeline, and the lean 2D programs without and with alpha test.
+enum GLProgramKind { kFullProgram, kLeanProgram, kLeanAlphaTestProgram, kProgramKinds };
+
+// Textures each unit variant samples.
+constexpr int kVariantSlots[kGLUnitVariants] = {0, 1, 2, 4, 8};
 
 namespace {
 
@@ -99,10 +107,14 @@ void PinDriverModules() {
       nullptr);
 }
 
-bool BuildProgram(GLProgram& p, int slots, std::string* error) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kGLVertexShaderSource, error);
+bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std::string* error) {
+  p.lean = kind != kFullProgram;
+  GLuint vs = CompileShader(GL_VERTEX_SHADER,
+                            p.lean ? kGLLeanVertexShaderSource : kGLVertexShaderSource, error);
   if (!vs) return false;
-  const std::string fragment = BuildFragmentShader(slots);
+  const std::string fragment =
+      p.lean ? BuildLeanFragmentShader(slots, kind == kLeanAlphaTestProgram, indexed)
+             : BuildFragmentShader(slots);
   GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
@@ -161,8 +173,11 @@ struct CGLRenderer::Impl {
   bool own_window = false;
   SDL_GLContext context = nullptr;
 
-  GLProgram programs[kGLProgramVariants];
-  int current_program = -1;
+  GLProgram programs[kProgramKinds][kGLUnitVariants];
+  GLProgram* current_program = nullptr;
+  // Whether a sampler array may be indexed by the vertex's unit: GLSL 4.00 allows it for values
+  // the same across a draw, and llvmpipe shades one triangle at a time, where a flat unit is.
+  bool indexed_units = false;
   uint64_t uniform_version = 0;  // bumped by every change of a uniform value
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLuint sampler = 0;
@@ -211,6 +226,8 @@ struct CGLRenderer::Impl {
     glUniformMatrix4fv(p.proj, 1, GL_FALSE, s.projection);
     glUniform2f(p.pixel, 1.0f / static_cast<float>(std::max(s.viewport_w, 1)),
                 1.0f / static_cast<float>(std::max(s.viewport_h, 1)));
+    p.synced = uniform_version;
+    if (p.lean) return;
     glUniform1i(p.lighting, s.lighting ? 1 : 0);
     for (int i = 0; i < 8; ++i) {
       const CRenderLight& l = s.lights[i];
@@ -235,14 +252,27 @@ struct CGLRenderer::Impl {
     p.synced = uniform_version;
   }
 
-  // The cheapest program that samples every unit the batch uses.
+  // The cheapest program for the state that samples every unit the batch uses. 2D drawing
+  // (no depth test, lights, fog or flat shading, texture x diffuse) takes a lean program; the
+  // lean programs are built when first needed.
   void UseProgramFor(int units) {
-    int v = units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3;
-    if (v != current_program) {
-      glUseProgram(programs[v].id);
-      current_program = v;
+    const int v = units <= 2 ? units : units <= 4 ? 3 : 4;
+    const CRenderState& s = state;
+    GLProgram* p = &programs[kFullProgram][v];
+    if (!s.depth_test && !s.lighting && !s.fog && !s.flat && s.modulate) {
+      const GLProgramKind kind = s.alpha_test ? kLeanAlphaTestProgram : kLeanProgram;
+      GLProgram& lean = programs[kind][v];
+      if (lean.id == 0 && !lean.failed) {
+        lean.failed = !BuildProgram(lean, kind, kVariantSlots[v], indexed_units, nullptr);
+        current_program = nullptr;  // building leaves its program in use
+      }
+      if (!lean.failed) p = &lean;
     }
-    if (programs[v].synced != uniform_version) UploadUniforms(programs[v]);
+    if (p != current_program) {
+      glUseProgram(p->id);
+      current_program = p;
+    }
+    if (p->synced != uniform_version) UploadUniforms(*p);
   }
 
   void Bind(int unit, GLuint texture) {
@@ -357,11 +387,13 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
   PinDriverModules();
 
-  for (int v = 0; v < kGLProgramVariants; ++v) {
-    if (!BuildProgram(d.programs[v], 1 << (v == 3 ? 3 : v), error)) {
+  for (int v = 0; v < kGLUnitVariants; ++v) {
+    if (!BuildProgram(d.programs[kFullProgram][v], kFullProgram, kVariantSlots[v], false, error)) {
       return fail(error ? *error : "shader");
     }
   }
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
 
   glGenVertexArrays(1, &d.vao);
   glBindVertexArray(d.vao);
@@ -431,8 +463,10 @@ void CGLRenderer::Destroy() {
     if (d.vbo) glDeleteBuffers(1, &d.vbo);
     if (d.ibo) glDeleteBuffers(1, &d.ibo);
     if (d.vao) glDeleteVertexArrays(1, &d.vao);
-    for (GLProgram& p : d.programs) {
-      if (p.id) glDeleteProgram(p.id);
+    for (auto& kind : d.programs) {
+      for (GLProgram& p : kind) {
+        if (p.id) glDeleteProgram(p.id);
+      }
     }
     SDL_GL_MakeCurrent(d.window, nullptr);
     SDL_GL_DeleteContext(d.context);
@@ -707,11 +741,11 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   glBufferData(GL_ARRAY_BUFFER, vbytes, nullptr, GL_STREAM_DRAW);  // orphan the old storage
   glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, batch.vertices);
   GLsizeiptr ibytes =
-      static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint16_t));
+      static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint32_t));
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, batch.indices);
   d.UseProgramFor(units);
-  glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_SHORT,
+  glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
 }
 
