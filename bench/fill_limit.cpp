@@ -2,8 +2,9 @@
 // 32 x 32 pictures from four textures, rotation, scale 0.5-1.5, alpha, turning every frame) drawn
 // straight with SDL2 and OpenGL, the plainest way there is: one program that multiplies the
 // texel by the vertex colour, alpha blending, no depth, 20-byte vertices, one draw call per
-// texture (the quads sorted by texture). Nothing of the runner is in the way, so its frame rate
-// is what the renderer can give; the runner's frame rate is measured against it.
+// texture (the quads sorted by texture), each frame finished before the next. Nothing of the
+// runner is in the way, so its frame rate is what the renderer can give; the runner's frame
+// rate is measured against it.
 //
 //   bench_fill_limit SPRITES SECONDS PICTURE0 PICTURE1 PICTURE2 PICTURE3
 //
@@ -220,6 +221,10 @@ int main(int argc, char** argv) {
       glDrawElements(GL_TRIANGLES, (first[t + 1] - first[t]) * 6, GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(first[t]) * 6 * 4));
     }
+    // A frame counts once its pixels are there, as the runner's do when it presents them (its
+    // copy to the window reads the finished frame). Swapping the offscreen driver's surface
+    // waits for nothing, so without this the frames would pile up unfinished.
+    glFinish();
     SDL_GL_SwapWindow(window);
     ++frames;
     if (frames == kWarmup) t0 = SDL_GetPerformanceCounter();
