@@ -53,6 +53,26 @@ GLenum ModeToGL(BatchMode mode) {
   }
 }
 
+// Streams a batch into the bound buffer. The storage is kept and grown to powers of two rather
+// than given up with every batch: the software renderer answers a new storage with a fresh
+// allocation, and touching its pages cost more than the copy. Mapping with invalidation lets a
+// GPU driver hand out new storage while the old one is still being drawn from.
+void Stream(GLenum target, GLsizeiptr& size, GLsizeiptr bytes, const void* data) {
+  if (bytes > size) {
+    size = std::max<GLsizeiptr>(size, 64 * 1024);
+    while (size < bytes)
+      size *= 2;
+    glBufferData(target, size, nullptr, GL_STREAM_DRAW);
+  }
+  void* out = glMapBufferRange(target, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (out) {
+    std::memcpy(out, data, static_cast<size_t>(bytes));
+    glUnmapBuffer(target);
+  } else {
+    glBufferSubData(target, 0, bytes, data);
+  }
+}
+
 GLuint CompileShader(GLenum type, const char* source, std::string* error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
@@ -180,6 +200,7 @@ struct CGLRenderer::Impl {
   bool indexed_units = false;
   uint64_t uniform_version = 0;  // bumped by every change of a uniform value
   GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizeiptr vbo_size = 0, ibo_size = 0;  // storage allocated for each
   GLuint sampler = 0;
   int max_texture_size = 0;
 
@@ -736,14 +757,12 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   for (int i = 0; i < units; ++i)
     d.Bind(i, batch.textures[i]);
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  GLsizeiptr vbytes =
-      static_cast<GLsizeiptr>(batch.vertex_count) * static_cast<GLsizeiptr>(sizeof(GPUVertex));
-  glBufferData(GL_ARRAY_BUFFER, vbytes, nullptr, GL_STREAM_DRAW);  // orphan the old storage
-  glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, batch.vertices);
-  GLsizeiptr ibytes =
-      static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint32_t));
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, batch.indices);
+  Stream(GL_ARRAY_BUFFER, d.vbo_size,
+         static_cast<GLsizeiptr>(batch.vertex_count) * static_cast<GLsizeiptr>(sizeof(GPUVertex)),
+         batch.vertices);
+  Stream(GL_ELEMENT_ARRAY_BUFFER, d.ibo_size,
+         static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
+         batch.indices);
   d.UseProgramFor(units);
   glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
