@@ -111,9 +111,11 @@ void BM_ParticleUpdate50k(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleUpdate50k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Update and drawing, whole frames on the software renderer.
+// Update and drawing, whole frames on the software renderer; a frame is one step. Two draw calls
+// a step: the normal types, then the additive one (the blend change in drawing order).
 void BM_ParticleFrame50k(benchmark::State& state) {
   RunFrames<ParticleScene>(state, "live_particles", 50000);
+  state.counters["draw_calls_per_step"] = state.counters["draw_calls_per_frame"];
 }
 BENCHMARK(BM_ParticleFrame50k)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -6,7 +6,11 @@ namespace zorvex {
 
 namespace {
 
-constexpr size_t kMaxBatchVertices = 65535;  // 16-bit indices
+// 32-bit indices: a batch ends at a state change, not at an index limit. The bound only keeps
+// one batch's buffers within reason (262,144 quads, 40 MiB of vertices).
+constexpr size_t kMaxBatchVertices = size_t{1} << 20;
+// What the buffers hold from the start; they grow beyond it once and keep their size.
+constexpr size_t kInitialBatchVertices = 65536;
 
 // Primitive class of each kind: what one batch may mix.
 BatchMode ModeOfKind(int32_t kind) {
@@ -37,8 +41,8 @@ void CRenderQueue::Attach(IRenderer& renderer) {
   state_.viewport_h = renderer.BackHeight();
   target_ = 0;
   // Grown once here rather than during the first frames.
-  vertices_.reserve(kMaxBatchVertices);
-  indices_.reserve(kMaxBatchVertices * 3);
+  vertices_.reserve(kInitialBatchVertices);
+  indices_.reserve(kInitialBatchVertices * 3 / 2);
 }
 
 void CRenderQueue::Detach() {
@@ -215,7 +219,7 @@ void CRenderQueue::Draw(int32_t kind, const CRenderVertex* v, int count, Texture
   const size_t base = vertices_.size();
   for (int i = 0; i < count; ++i)
     vertices_.push_back(WithUnit(v[i], unit));
-  auto idx = [&](int i) { return static_cast<uint16_t>(base + static_cast<size_t>(i)); };
+  auto idx = [&](int i) { return static_cast<uint32_t>(base + static_cast<size_t>(i)); };
   switch (kind) {
     case kPrimPointList:
       for (int i = 0; i < count; ++i)
@@ -263,11 +267,10 @@ void CRenderQueue::Draw(int32_t kind, const CRenderVertex* v, int count, Texture
 void CRenderQueue::DrawQuad(const CRenderVertex v[4], TextureHandle texture) {
   Reserve(BatchMode::kTriangles, 4);
   const uint32_t unit = UnitFor(texture);
-  const uint16_t b = static_cast<uint16_t>(vertices_.size());
+  const uint32_t b = static_cast<uint32_t>(vertices_.size());
   for (int i = 0; i < 4; ++i)
     vertices_.push_back(WithUnit(v[i], unit));
-  const uint16_t q[6] = {static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
-                         static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), b};
+  const uint32_t q[6] = {b + 1, b + 2, b, b + 2, b + 3, b};
   indices_.insert(indices_.end(), q, q + 6);
 }
 

@@ -105,7 +105,7 @@ class CRenderQueue {
   TextureHandle target_ = 0;
 
   std::vector<CBatchVertex> vertices_;
-  std::vector<uint16_t> indices_;
+  std::vector<uint32_t> indices_;
   BatchMode mode_ = BatchMode::kTriangles;
   TextureHandle units_[kBatchTextureUnits] = {};
   int units_used_ = 0;

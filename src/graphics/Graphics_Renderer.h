@@ -83,7 +83,7 @@ struct CRenderBatch {
   BatchMode mode = BatchMode::kTriangles;
   const CBatchVertex* vertices = nullptr;
   int vertex_count = 0;
-  const uint16_t* indices = nullptr;
+  const uint32_t* indices = nullptr;
   int index_count = 0;
   const TextureHandle* textures = nullptr;  // unit i samples textures[i]
   int texture_count = 0;

@@ -53,6 +53,26 @@ GLenum ModeToGL(BatchMode mode) {
   }
 }
 
+// Streams a batch into the bound buffer. The storage is kept and grown to powers of two rather
+// than given up with every batch: the software renderer answers a new storage with a fresh
+// allocation, and touching its pages cost more than the copy. Mapping with invalidation lets a
+// GPU driver hand out new storage while the old one is still being drawn from.
+void Stream(GLenum target, GLsizeiptr& size, GLsizeiptr bytes, const void* data) {
+  if (bytes > size) {
+    size = std::max<GLsizeiptr>(size, 64 * 1024);
+    while (size < bytes)
+      size *= 2;
+    glBufferData(target, size, nullptr, GL_STREAM_DRAW);
+  }
+  void* out = glMapBufferRange(target, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (out) {
+    std::memcpy(out, data, static_cast<size_t>(bytes));
+    glUnmapBuffer(target);
+  } else {
+    glBufferSubData(target, 0, bytes, data);
+  }
+}
+
 GLuint CompileShader(GLenum type, const char* source, std::string* error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
@@ -79,8 +99,16 @@ struct GLProgram {
   GLint light_range[8], light_att[8];
   GLint fog_w = -1, modulate = -1, alpha_test = -1, flat = -1, fog = -1;
   GLint fog_color = -1, fog_start = -1, fog_end = -1;
+  bool lean = false;               // only the matrices and the pixel size
+  bool failed = false;             // a lean program that did not build; the full one stands in
   uint64_t synced = ~uint64_t{0};  // uniform version last uploaded
 };
+
+// The program kinds: the full pipeline, and the lean 2D programs without and with alpha test.
+enum GLProgramKind { kFullProgram, kLeanProgram, kLeanAlphaTestProgram, kProgramKinds };
+
+// Textures each unit variant samples.
+constexpr int kVariantSlots[kGLUnitVariants] = {0, 1, 2, 4, 8};
 
 namespace {
 
@@ -99,10 +127,14 @@ void PinDriverModules() {
       nullptr);
 }
 
-bool BuildProgram(GLProgram& p, int slots, std::string* error) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kGLVertexShaderSource, error);
+bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std::string* error) {
+  p.lean = kind != kFullProgram;
+  GLuint vs = CompileShader(GL_VERTEX_SHADER,
+                            p.lean ? kGLLeanVertexShaderSource : kGLVertexShaderSource, error);
   if (!vs) return false;
-  const std::string fragment = BuildFragmentShader(slots);
+  const std::string fragment =
+      p.lean ? BuildLeanFragmentShader(slots, kind == kLeanAlphaTestProgram, indexed)
+             : BuildFragmentShader(slots);
   GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
@@ -161,10 +193,14 @@ struct CGLRenderer::Impl {
   bool own_window = false;
   SDL_GLContext context = nullptr;
 
-  GLProgram programs[kGLProgramVariants];
-  int current_program = -1;
+  GLProgram programs[kProgramKinds][kGLUnitVariants];
+  GLProgram* current_program = nullptr;
+  // Whether a sampler array may be indexed by the vertex's unit: GLSL 4.00 allows it for values
+  // the same across a draw, and llvmpipe shades one triangle at a time, where a flat unit is.
+  bool indexed_units = false;
   uint64_t uniform_version = 0;  // bumped by every change of a uniform value
   GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizeiptr vbo_size = 0, ibo_size = 0;  // storage allocated for each
   GLuint sampler = 0;
   int max_texture_size = 0;
 
@@ -211,6 +247,8 @@ struct CGLRenderer::Impl {
     glUniformMatrix4fv(p.proj, 1, GL_FALSE, s.projection);
     glUniform2f(p.pixel, 1.0f / static_cast<float>(std::max(s.viewport_w, 1)),
                 1.0f / static_cast<float>(std::max(s.viewport_h, 1)));
+    p.synced = uniform_version;
+    if (p.lean) return;
     glUniform1i(p.lighting, s.lighting ? 1 : 0);
     for (int i = 0; i < 8; ++i) {
       const CRenderLight& l = s.lights[i];
@@ -235,14 +273,27 @@ struct CGLRenderer::Impl {
     p.synced = uniform_version;
   }
 
-  // The cheapest program that samples every unit the batch uses.
+  // The cheapest program for the state that samples every unit the batch uses. 2D drawing
+  // (no depth test, lights, fog or flat shading, texture x diffuse) takes a lean program; the
+  // lean programs are built when first needed.
   void UseProgramFor(int units) {
-    int v = units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3;
-    if (v != current_program) {
-      glUseProgram(programs[v].id);
-      current_program = v;
+    const int v = units <= 2 ? units : units <= 4 ? 3 : 4;
+    const CRenderState& s = state;
+    GLProgram* p = &programs[kFullProgram][v];
+    if (!s.depth_test && !s.lighting && !s.fog && !s.flat && s.modulate) {
+      const GLProgramKind kind = s.alpha_test ? kLeanAlphaTestProgram : kLeanProgram;
+      GLProgram& lean = programs[kind][v];
+      if (lean.id == 0 && !lean.failed) {
+        lean.failed = !BuildProgram(lean, kind, kVariantSlots[v], indexed_units, nullptr);
+        current_program = nullptr;  // building leaves its program in use
+      }
+      if (!lean.failed) p = &lean;
     }
-    if (programs[v].synced != uniform_version) UploadUniforms(programs[v]);
+    if (p != current_program) {
+      glUseProgram(p->id);
+      current_program = p;
+    }
+    if (p->synced != uniform_version) UploadUniforms(*p);
   }
 
   void Bind(int unit, GLuint texture) {
@@ -357,11 +408,13 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
   PinDriverModules();
 
-  for (int v = 0; v < kGLProgramVariants; ++v) {
-    if (!BuildProgram(d.programs[v], 1 << (v == 3 ? 3 : v), error)) {
+  for (int v = 0; v < kGLUnitVariants; ++v) {
+    if (!BuildProgram(d.programs[kFullProgram][v], kFullProgram, kVariantSlots[v], false, error)) {
       return fail(error ? *error : "shader");
     }
   }
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
 
   glGenVertexArrays(1, &d.vao);
   glBindVertexArray(d.vao);
@@ -431,8 +484,10 @@ void CGLRenderer::Destroy() {
     if (d.vbo) glDeleteBuffers(1, &d.vbo);
     if (d.ibo) glDeleteBuffers(1, &d.ibo);
     if (d.vao) glDeleteVertexArrays(1, &d.vao);
-    for (GLProgram& p : d.programs) {
-      if (p.id) glDeleteProgram(p.id);
+    for (auto& kind : d.programs) {
+      for (GLProgram& p : kind) {
+        if (p.id) glDeleteProgram(p.id);
+      }
     }
     SDL_GL_MakeCurrent(d.window, nullptr);
     SDL_GL_DeleteContext(d.context);
@@ -702,16 +757,14 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   for (int i = 0; i < units; ++i)
     d.Bind(i, batch.textures[i]);
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  GLsizeiptr vbytes =
-      static_cast<GLsizeiptr>(batch.vertex_count) * static_cast<GLsizeiptr>(sizeof(GPUVertex));
-  glBufferData(GL_ARRAY_BUFFER, vbytes, nullptr, GL_STREAM_DRAW);  // orphan the old storage
-  glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, batch.vertices);
-  GLsizeiptr ibytes =
-      static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint16_t));
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, batch.indices);
+  Stream(GL_ARRAY_BUFFER, d.vbo_size,
+         static_cast<GLsizeiptr>(batch.vertex_count) * static_cast<GLsizeiptr>(sizeof(GPUVertex)),
+         batch.vertices);
+  Stream(GL_ELEMENT_ARRAY_BUFFER, d.ibo_size,
+         static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
+         batch.indices);
   d.UseProgramFor(units);
-  glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_SHORT,
+  glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
 }
 

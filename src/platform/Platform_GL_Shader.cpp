@@ -69,6 +69,34 @@ void main() {
 }
 )";
 
+// The vertex shader of the lean programs: the same transformation, arithmetic for arithmetic,
+// without normals, lights or fog depth.
+const char* const kGLLeanVertexShaderSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in uint aSlot;
+
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec2 uPixel;
+
+out vec4 vColor;
+out vec2 vUV;
+flat out uint vSlot;
+
+void main() {
+  vec4 world = uWorld * vec4(aPos, 1.0);
+  vec4 clip = uProj * (uView * world);
+  vColor = aColor;
+  vUV = aUV;
+  vSlot = aSlot;
+  gl_Position = vec4(clip.x + clip.w * uPixel.x, -clip.y + clip.w * uPixel.y,
+                     2.0 * clip.z - clip.w, clip.w);
+}
+)";
+
 const char* const kGLFragmentShaderTemplate = R"(#version 330 core
 in vec4 vColor;
 flat in vec4 vFlatColor;
@@ -107,12 +135,38 @@ void main() {
 }
 )";
 
-std::string BuildFragmentShader(int slots) {
-  // Sampler arrays take constant indices only, and a software rasteriser runs every branch of
-  // a switch: each program variant lists only the units its batches use.
+namespace {
+
+// What the lean fragment shader does per pixel: texture x colour, and the alpha test only in
+// the variant that has it.
+const char* const kGLLeanFragmentShaderTemplate = R"(@VERSION@
+in vec4 vColor;
+in vec2 vUV;
+flat in uint vSlot;
+
+uniform sampler2D uTex[8];
+
+out vec4 oColor;
+
+@TEXEL@
+void main() {
+  vec4 c = Texel() * vColor;
+@ALPHATEST@  oColor = c;
+}
+)";
+
+// The texel of the batch's unit. Sampler arrays take constant indices in GLSL 3.30, and a
+// software rasteriser runs every branch of a switch, so each variant lists only the units its
+// batches use. `indexed` reads the unit by index instead: one sample whatever the count.
+std::string TexelFunction(int slots, bool indexed) {
   std::string texel = "vec4 Texel() {\n";
-  if (slots <= 1) {
+  if (slots == 0) {
+    texel += "  return vec4(1.0);\n";
+  } else if (slots == 1) {
     texel += "  return vSlot == 0u ? texture(uTex[0], vUV) : vec4(1.0);\n";
+  } else if (indexed) {
+    texel += "  return vSlot < " + std::to_string(slots) +
+             "u ? texture(uTex[vSlot], vUV) : vec4(1.0);\n";
   } else {
     texel += "  switch (vSlot) {\n";
     for (int i = 0; i < slots; ++i) {
@@ -122,8 +176,28 @@ std::string BuildFragmentShader(int slots) {
     texel += "    default: return vec4(1.0);\n  }\n";
   }
   texel += "}\n";
+  return texel;
+}
+
+void Replace(std::string& source, const char* key, const std::string& text) {
+  source.replace(source.find(key), std::char_traits<char>::length(key), text);
+}
+
+}  // namespace
+
+std::string BuildFragmentShader(int slots) {
   std::string source = kGLFragmentShaderTemplate;
-  source.replace(source.find("@TEXEL@"), 7, texel);
+  Replace(source, "@TEXEL@", TexelFunction(slots, false));
+  return source;
+}
+
+std::string BuildLeanFragmentShader(int slots, bool alpha_test, bool indexed) {
+  std::string source = kGLLeanFragmentShaderTemplate;
+  // Indexing a sampler array by a varying needs GLSL 4.00.
+  Replace(source, "@VERSION@", indexed && slots > 1 ? "#version 400 core" : "#version 330 core");
+  Replace(source, "@TEXEL@", TexelFunction(slots, indexed));
+  // Alpha test GREATER 0 compares the 8-bit alpha.
+  Replace(source, "@ALPHATEST@", alpha_test ? "  if (c.a < 0.5 / 255.0) discard;\n" : "");
   return source;
 }
 

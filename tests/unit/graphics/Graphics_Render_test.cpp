@@ -42,6 +42,27 @@ TEST_F(RenderPixels, RectanglesCoverTheirLastColumnAndRow) {
   EXPECT_EQ(Pixel(7, 45), 0u);
 }
 
+// 20,000 one-pixel quads (80,000 vertices) go in one draw call; quad i lands on pixel i mod 4096
+// (row-major), so each pixel shows the last quad there: quads from 16,384 on (vertices past
+// 65,535) are red and reach pixels 0..3615, the rest show green quads of 12,288 + p.
+TEST_F(RenderPixels, OneBatchTakesQuadsBeyondSixteenBitIndices) {
+  CRenderQueue& q = g().device.render();
+  q.Flush();
+  q.ResetStats();
+  for (int i = 0; i < 20000; ++i) {
+    const int p = i % 4096;
+    const double x = p % 64, y = p / 64;
+    Fill(g(), x, y, x, y, i >= 16384 ? kRed : kGreen);
+  }
+  q.Flush();
+  EXPECT_EQ(q.Stats().draw_calls, 1);
+  EXPECT_EQ(q.Stats().vertices, 80000);
+  EXPECT_EQ(Pixel(0, 0), 0xFF0000u);
+  EXPECT_EQ(Pixel(31, 56), 0xFF0000u);  // p = 3615, quad 19,999
+  EXPECT_EQ(Pixel(32, 56), 0x00FF00u);  // p = 3616, quad 15,904
+  EXPECT_EQ(Pixel(63, 63), 0x00FF00u);
+}
+
 TEST_F(RenderPixels, PointsAndLinesLandOnPixelCentres) {
   DrawPoint(g(), 5, 7, kWhite);
   EXPECT_EQ(Pixel(5, 7), 0xFFFFFFu);
