@@ -102,6 +102,17 @@ YELLOW = (250, 210, 40, 255)
 DARK_YELLOW = (190, 140, 20, 255)
 
 
+def brick_wall(fill, mortar):
+    """A 32 x 32 block of bricks in staggered rows of 8 pixels."""
+    wall = Picture(32, 32, fill)
+    for y in range(0, 32, 8):
+        wall.rect(0, y, 31, y, mortar)
+        shift = 0 if (y // 8) % 2 == 0 else 8
+        for x in range(shift, 32, 16):
+            wall.rect(x, y, x, y + 7, mortar)
+    return wall
+
+
 def demo():
     base = "examples/demo"
     ship = Picture(32, 32)
@@ -110,12 +121,7 @@ def demo():
     ship.rect(12, 28, 19, 30, (250, 140, 40, 255))
     write(base + "/sprites/spr_ship/0.png", ship.png())
 
-    wall = Picture(32, 32, (110, 110, 120, 255))
-    for y in range(0, 32, 8):
-        wall.rect(0, y, 31, y, (70, 70, 80, 255))
-        shift = 0 if (y // 8) % 2 == 0 else 8
-        for x in range(shift, 32, 16):
-            wall.rect(x, y, x, y + 7, (70, 70, 80, 255))
+    wall = brick_wall((110, 110, 120, 255), (70, 70, 80, 255))
     write(base + "/sprites/spr_wall/0.png", wall.png())
 
     # A coin turning: four frames of a narrowing and widening disc.
@@ -154,12 +160,7 @@ def maze():
     life.rect(5, 10, 11, 11, (40, 40, 40, 255))
     write(base + "/sprites/spr_life/0.png", life.png())
 
-    wall = Picture(32, 32, (40, 60, 150, 255))
-    for y in range(0, 32, 8):
-        wall.rect(0, y, 31, y, (20, 30, 90, 255))
-        shift = 0 if (y // 8) % 2 == 0 else 8
-        for x in range(shift, 32, 16):
-            wall.rect(x, y, x, y + 7, (20, 30, 90, 255))
+    wall = brick_wall((40, 60, 150, 255), (20, 30, 90, 255))
     wall.rect(1, 1, 30, 1, (90, 110, 200, 255))
     write(base + "/sprites/spr_wall/0.png", wall.png())
 
