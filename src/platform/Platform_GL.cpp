@@ -809,7 +809,10 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
   glClearColor(static_cast<float>((window_color >> 16) & 0xFF) / 255.0f,
                static_cast<float>((window_color >> 8) & 0xFF) / 255.0f,
                static_cast<float>(window_color & 0xFF) / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // The colour shows only where the picture does not cover the window.
+  const bool covered = src_width > 0 && src_height > 0 && dest_x <= 0 && dest_y <= 0 &&
+                       dest_x + dest_width >= ww && dest_y + dest_height >= wh;
+  if (!covered) glClear(GL_COLOR_BUFFER_BIT);
   if (src_width > 0 && src_height > 0 && dest_width > 0 && dest_height > 0) {
     // The window's rows run bottom-up: flip while copying. Whole-number factors keep pixels
     // sharp; other factors are smoothed.
