@@ -369,6 +369,12 @@ bool ReadNamedAction(const CActionSource& source, const Json& v, const std::stri
       if (!ReadCodeText(source.base, source.base_display, arg.get<std::string>(), text, why,
                         &code_file))
         return f.Fail(arg_field, why);
+    } else if (arg.is_string() && entry->args[i] == static_cast<char>(ActionArg::kColor) &&
+               arg.get<std::string>().starts_with('#')) {
+      int32_t color = 0;
+      if (!ParseHexColor(arg.get<std::string>(), color))
+        return f.Fail(arg_field, "expected a colour \"#RRGGBB\", a number or an expression");
+      text = std::to_string(color);
     } else if (arg.is_string()) {
       if (!ToGameText(arg.get<std::string>(), text, why)) return f.Fail(arg_field, why);
     } else if (arg.is_number()) {

@@ -134,22 +134,28 @@ bool CJsonFields::Named(const char* field, std::span<const NamedValue> names, in
   return Fail(field, "expected one of " + list);
 }
 
+bool ParseHexColor(const std::string& text, int32_t& out) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  uint32_t rgb = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return false;
+    rgb = rgb << 4 | static_cast<uint32_t>(digit);
+  }
+  // Stored with red in the low byte.
+  out = static_cast<int32_t>((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF));
+  return true;
+}
+
 bool CJsonFields::Color(const char* field, int32_t& out) {
   if (!Has(field)) return true;
   const Json& v = object_.at(field);
   if (v.is_number_integer()) return Int(field, out);
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    if (s.size() == 7 && s[0] == '#') {
-      char* end = nullptr;
-      unsigned long rgb = std::strtoul(s.c_str() + 1, &end, 16);
-      if (end == s.c_str() + 7) {
-        // Stored with red in the low byte.
-        out = static_cast<int32_t>((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF));
-        return true;
-      }
-    }
-  }
+  if (v.is_string() && ParseHexColor(v.get<std::string>(), out)) return true;
   return Fail(field, "expected a colour: an integer 0xBBGGRR or a string \"#RRGGBB\"");
 }
 

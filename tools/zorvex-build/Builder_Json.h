@@ -27,6 +27,8 @@ bool ParseJsonText(const std::string& text, const std::string& display_name, Jso
 // Parses a JSON file; the error names the file (and the line and column of a syntax error).
 bool LoadJsonFile(const std::filesystem::path& path, const std::string& display_name, Json& out,
                   std::string& error);
+// "#RRGGBB" (six hexadecimal digits) as the game stores a colour, 0x00BBGGRR.
+bool ParseHexColor(const std::string& text, int32_t& out);
 
 // One JSON object of a project file. Getters leave the output alone when the field is absent
 // and fail (setting error) when it has the wrong type or value.

@@ -110,7 +110,7 @@ TEST(BuilderActionNames, NamesBecomeTheStoredActions) {
     {"control.repeat": [3]},
     {"control.variable": ["hp", "hp + 1"], "relative": true, "applies_to": "other"},
     {"control.code": ["moved.zvs"]},
-    {"score.highscores": ["-1", 1, "c_red", "c_white", "Arial,12,1,0"]},
+    {"score.highscores": ["-1", 1, "#FF8000", "c_white", "Arial,12,1,0"]},
     {"sprite.set": ["spr_a", 1.5]},
     {"draw.text": ["'a' + 'b'", 0, 0]}
   ]}})");
@@ -168,7 +168,9 @@ TEST(BuilderActionNames, NamesBecomeTheStoredActions) {
     EXPECT_EQ(a.not_flag, w.not_flag);
     EXPECT_EQ(a.arguments[0], w.arg0);
   }
-  EXPECT_EQ(e.actions[4].arguments[3], "1");  // true
+  EXPECT_EQ(e.actions[4].arguments[3], "1");      // true
+  EXPECT_EQ(e.actions[9].arguments[2], "33023");  // red FF, green 80: 0x0080FF
+  EXPECT_EQ(e.actions[9].arguments[3], "c_white");
   EXPECT_EQ(e.actions[9].arguments[4], "Arial,12,1,0");
   EXPECT_EQ(e.actions[9].argument_kinds[4], 15);
   EXPECT_EQ(e.actions[10].arguments[1], "1.5");
@@ -219,6 +221,8 @@ TEST(BuilderActionNames, FaultsNameTheFileTheFieldAndTheAction) {
       {R"({"move.hspeed": [1], "args": [1]})",
        at + ".args\": unknown field (an action written by name has its name and \"relative\", "
             "\"applies_to\" or \"not\")"},
+      {R"({"draw.color": ["#+0FFFF"]})",
+       at + ".draw.color[0]\": expected a colour \"#RRGGBB\", a number or an expression"},
       {R"({"control.code": ["missing.zvs"]})",
        at + ".control.code[0]\": objects/missing.zvs: cannot be read"},
   };
