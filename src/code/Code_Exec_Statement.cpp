@@ -40,9 +40,12 @@ int StDefaultLabel(const XNode& n, XFrame& f, RValue&) {
 }
 
 int StBlock(const XNode& n, XFrame& f, RValue& slot) {
-  for (int i = 0; i < n.count; ++i)
+  const int last = n.count - 1;
+  if (last < 0) return kExecNormal;
+  for (int i = 0; i < last; ++i)
     if (int st = Eval(*n.list[i], f, slot)) return st;
-  return kExecNormal;
+  // The last statement's status is the block's: a tail call.
+  return Eval(*n.list[last], f, slot);
 }
 
 int StReturn(const XNode& n, XFrame& f, RValue& slot) {
@@ -58,15 +61,24 @@ int StGlobalVar(const XNode& n, XFrame& f, RValue&) {
 
 namespace {
 
-// The truth of a condition: above 0.5 for `if` (strict), 0.5 or more for loops.
 template <bool Strict>
-inline int Condition(const XNode& c, XFrame& f, bool& truth, const char* string_message) {
-  if (c.test) return c.test(c, f, truth);
+[[gnu::noinline]] int ConditionByValue(const XNode& c, XFrame& f, bool& truth,
+                                       const char* string_message) {
   RValue v;
   if (Eval(c, f, v)) return kExecError;
   if (v.kind != RValue::kReal) return Fail(f, c.pos, string_message);
   truth = Strict ? v.real > 0.5 : v.real >= 0.5;
   return kExecNormal;
+}
+
+// The truth of a condition: above 0.5 for `if` (strict), 0.5 or more for loops. A value made
+// for the purpose stays out of line, so that the callers need no frame for it.
+template <bool Strict>
+[[gnu::always_inline]] inline int Condition(const XNode& c, XFrame& f, bool& truth,
+                                            const char* string_message) {
+  if (c.test) [[likely]]
+    return c.test(c, f, truth);
+  return ConditionByValue<Strict>(c, f, truth, string_message);
 }
 
 }  // namespace
