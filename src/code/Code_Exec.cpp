@@ -104,8 +104,24 @@ namespace {
 template <int Owner, bool Indexed>
 int ExVarList(const XNode& n, XFrame& f, RValue& out) {
   int64_t c = 0;
-  if constexpr (Indexed)
-    if (n.nindex && CombinedIndex(n, f, c)) return kExecError;
+  if constexpr (Indexed) {
+    int64_t i, j;
+    if (n.nindex == 2 && PeekIndex(*n.c, f, i) && PeekIndex(*n.d, f, j)) [[likely]] {
+      // Both indices known without a step: the row and the place in it, without going
+      // through the combined index. Element (0, 0) is the scalar, taken below.
+      RVariable* v = FindVar<Owner>(n, f);
+      if (v && (i | j) != 0 && static_cast<size_t>(i) < v->rows.size()) [[likely]] {
+        const RRow& row = v->rows[static_cast<size_t>(i)];
+        if (static_cast<size_t>(j) < row.size()) [[likely]] {
+          row.Get(static_cast<size_t>(j), out);
+          return kExecNormal;
+        }
+      }
+      c = i * kRow + j;
+    } else if (n.nindex && CombinedIndex(n, f, c)) {
+      return kExecError;
+    }
+  }
   if (RVariable* v = FindVar<Owner>(n, f)) {
     if (c == 0) {
       CopyValue(out, v->value);
