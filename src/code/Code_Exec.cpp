@@ -285,49 +285,45 @@ XFn BinaryPlain(uint8_t left, uint8_t right) {
   }
 }
 
-[[gnu::noinline]] int TestByValue(const XNode& n, XFrame& f, bool& truth) {
+[[gnu::noinline]] int TestByValue(const XNode& n, XFrame& f) {
   RValue v;
   if (n.fn(n, f, v)) return kExecError;
-  truth = v.real >= 0.5;  // these operators always give real 0 or 1
-  return kExecNormal;
+  return v.real >= 0.5 ? kTestTrue : kTestFalse;  // these operators always give real 0 or 1
 }
 
 // Comparisons of a plain variable with a constant or another plain variable: the most common
 // loop conditions.
 template <int32_t Op, uint8_t Left, uint8_t Right>
-int TestVariable(const XNode& n, XFrame& f, bool& truth) {
+int TestVariable(const XNode& n, XFrame& f) {
   const RValue* l = PeekOf<Left>(*n.a, f);
   const RValue* r = PeekOf<Right>(*n.b, f);
   if (l && r && l->kind == RValue::kReal && r->kind == RValue::kReal) [[likely]] {
-    truth = RealOperation<Op>(l->real, r->real) != 0;
-    return kExecNormal;
+    return RealOperation<Op>(l->real, r->real) != 0 ? kTestTrue : kTestFalse;
   }
-  return TestByValue(n, f, truth);  // the general steps read again and report
+  return TestByValue(n, f);  // the general steps read again and report
 }
 
 // Comparisons of an argument with a real constant.
 template <int32_t Op>
-int TestArgumentConst(const XNode& n, XFrame& f, bool& truth) {
+int TestArgumentConst(const XNode& n, XFrame& f) {
   const RValue& l = f.lang.arguments[n.a->argument];
   if (l.kind != RValue::kReal) [[unlikely]]
-    return TestByValue(n, f, truth);
-  truth = RealOperation<Op>(l.real, n.b->value.real) != 0;
-  return kExecNormal;
+    return TestByValue(n, f);
+  return RealOperation<Op>(l.real, n.b->value.real) != 0 ? kTestTrue : kTestFalse;
 }
 
 // The truth of a comparison or logical operation between two plain operands.
 template <int32_t Op>
-int TestBinary(const XNode& n, XFrame& f, bool& truth) {
+int TestBinary(const XNode& n, XFrame& f) {
   const XNode& a = *n.a;
   const XNode& b = *n.b;
-  if (a.access == kAccessRun || b.access == kAccessRun) return TestByValue(n, f, truth);
+  if (a.access == kAccessRun || b.access == kAccessRun) return TestByValue(n, f);
   const RValue* l = PlainValue(a, f);
   if (!l) return kExecError;
   const RValue* r = PlainValue(b, f);
   if (!r) return kExecError;
-  if (l->kind != RValue::kReal || r->kind != RValue::kReal) return TestByValue(n, f, truth);
-  truth = RealOperation<Op>(l->real, r->real) != 0;
-  return kExecNormal;
+  if (l->kind != RValue::kReal || r->kind != RValue::kReal) return TestByValue(n, f);
+  return RealOperation<Op>(l->real, r->real) != 0 ? kTestTrue : kTestFalse;
 }
 
 }  // namespace

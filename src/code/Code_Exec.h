@@ -61,8 +61,11 @@ struct XNode;
 // expressions write their value into `out` and return normal or error.
 using XFn = int (*)(const XNode& n, XFrame& f, RValue& out);
 // The truth of an expression whose value is always real 0 or 1 (comparisons and logical
-// operators), without making the value.
-using XTest = int (*)(const XNode& n, XFrame& f, bool& truth);
+// operators), without making the value: kTestTrue, kTestFalse or kExecError. Returned rather
+// than stored, so that a statement can pass control on to its branch as a tail call.
+using XTest = int (*)(const XNode& n, XFrame& f);
+constexpr int kTestFalse = 0;
+constexpr int kTestTrue = 1;
 
 struct XNode {
   // Fields read on every visit come first.
