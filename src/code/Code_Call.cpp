@@ -73,7 +73,7 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
       if (f.slot_block) lang.ReleaseSlots(f.slot_block, f.slot_count);
     }
   };
-  XFrame f(lang, code, &lang.globals.list);
+  XFrame f(lang, code, &lang.globals.list, self, other);
   ++ex.depth;
   Nesting nesting{lang, f};
   if (int32_t n = static_cast<int32_t>(program.local_ids.size())) {
@@ -82,7 +82,6 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
     f.slot_ids = program.local_ids.data();
     f.slot_count = n;
   }
-  f.SetInstances(self, other);
   const XNode& root = *program.root;
   return root.fn(root, f, result) != kExecError;
 }

@@ -233,6 +233,16 @@ int ExBinary(const XNode& n, XFrame& f, RValue& out) {
   return FinishBinary<Op>(n, f, out, l, *r);
 }
 
+// ExBinary of two operands that are both run: the left into the result, the right into a
+// scratch value, as ExBinary and BinaryRunRight do, without the second call.
+template <int32_t Op>
+int ExBinaryRun(const XNode& n, XFrame& f, RValue& out) {
+  if (Eval(*n.a, f, out)) return kExecError;
+  RValue scratch;
+  if (Eval(*n.b, f, scratch)) return kExecError;
+  return FinishBinary<Op>(n, f, out, &out, scratch);
+}
+
 // ExBinary of two plain operands whose kinds are known: the same reads, without asking.
 template <int32_t Op, uint8_t Left, uint8_t Right>
 [[gnu::noinline]] int BinaryPlainSlow(const XNode& n, XFrame& f, RValue& out) {
@@ -364,6 +374,18 @@ XFn BinaryFn(int32_t op) {
 
 XFn BinaryPlainFn(const XNode& n) {
   uint8_t left = SpecialAccess(*n.a), right = SpecialAccess(*n.b);
+  if (left == kAccessRun && right == kAccessRun) {
+    switch (n.op) {
+      case tk::kPlus:
+        return &ExBinaryRun<tk::kPlus>;
+      case tk::kMinus:
+        return &ExBinaryRun<tk::kMinus>;
+      case tk::kTimes:
+        return &ExBinaryRun<tk::kTimes>;
+      default:
+        return nullptr;
+    }
+  }
   if ((left != kAccessListVar && left != kAccessLocal && left != kAccessArgument) ||
       right == kAccessRun)
     return nullptr;

@@ -43,6 +43,11 @@ struct XFrame : CVariableContext {
   XFrame(CLanguage& l, const CCode& c, CVariableList* globals) : lang(l), code(c) {
     lists[kListGlobal] = globals;
   }
+  XFrame(CLanguage& l, const CCode& c, CVariableList* globals, CInstanceCore* s, CInstanceCore* o)
+      : lang(l), code(c), lists{nullptr, &s->variables, &o->variables, globals} {
+    self = s;
+    other = o;
+  }
   // Self and other change only through here, so that the lists follow them.
   void SetInstances(CInstanceCore* s, CInstanceCore* o) {
     self = s;

@@ -40,12 +40,13 @@ int StDefaultLabel(const XNode& n, XFrame& f, RValue&) {
 }
 
 int StBlock(const XNode& n, XFrame& f, RValue& slot) {
-  const int last = n.count - 1;
-  if (last < 0) return kExecNormal;
-  for (int i = 0; i < last; ++i)
-    if (int st = Eval(*n.list[i], f, slot)) return st;
+  if (n.count <= 0) return kExecNormal;
+  const XNode* const* p = n.list;
+  const XNode* const* const last = p + (n.count - 1);
+  for (; p != last; ++p)
+    if (int st = Eval(**p, f, slot)) return st;
   // The last statement's status is the block's: a tail call.
-  return Eval(*n.list[last], f, slot);
+  return Eval(**last, f, slot);
 }
 
 int StReturn(const XNode& n, XFrame& f, RValue& slot) {
