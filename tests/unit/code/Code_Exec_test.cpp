@@ -553,6 +553,35 @@ TEST_F(Interpreter, ArrayElementsAddressedByPlainIndices) {
   lang.uninitialised_as_zero = false;
 }
 
+// + - * whose operands both run: left first, both before the operator (a real times a string
+// repeats it), the operator's error
+// at the right operand, and a failing right operand stops before the operator.
+TEST_F(Interpreter, OperatorsBetweenTwoCalls) {
+  const struct {
+    const char* src;
+    const char* expect;
+    const char* log;
+  } cases[] = {
+      {"return rec(1) - rec(2)", "=-1", "1 2"},   {"return rec('a') + rec('b')", "='ab'", "a b"},
+      {"return add(1, 2) * twice(4)", "=24", ""}, {"return rec(2) * rec('b')", "='bb'", "2 b"},
+      {"return rec(2) - rec('b')", "!17", "2 b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    g_log.clear();
+    std::string e = c.expect;
+    if (e[0] == '=')
+      EXPECT_EQ(Run(c.src), e);
+    else
+      EXPECT_EQ(Run(c.src), "!" + ProgramError(1, c.src, std::stoi(e.substr(1)),
+                                               "Wrong type of arguments to -."));
+    EXPECT_EQ(Log(), c.log);
+  }
+  g_log.clear();
+  EXPECT_EQ(Run("return rec(1) + nested_fail()").rfind("!In script nested_fail:\r", 0), 0u);
+  EXPECT_EQ(Log(), "1");
+}
+
 // The language remembers a script's code per lookup: once another lookup takes over, its
 // script of the same index runs, and the first one's again when it comes back.
 TEST_F(Interpreter, ScriptCallsFollowTheLookup) {
