@@ -554,8 +554,8 @@ TEST_F(Interpreter, ArrayElementsAddressedByPlainIndices) {
 }
 
 // + - * whose operands both run: left first, both before the operator (a real times a string
-// repeats it), the operator's error
-// at the right operand, and a failing right operand stops before the operator.
+// repeats it), the operator's error at the right operand, and a failing right operand stops
+// before the operator.
 TEST_F(Interpreter, OperatorsBetweenTwoCalls) {
   const struct {
     const char* src;
