@@ -14,9 +14,6 @@ namespace zorvex {
 
 namespace {
 
-inline bool CallScriptInPlace(CLanguage& lang, int32_t index, CInstanceCore* self,
-                              CInstanceCore* other, RValue& slot, CArgumentFrame& frame, int count);
-
 // The argument frame of one call. The call's own arguments go to its first `count` entries,
 // so those are no longer known to be 0.
 class ArgumentScope : public CArgumentScope {
@@ -34,49 +31,6 @@ inline int EvalArguments(const XNode& n, XFrame& f, RValue* args) {
   return kExecNormal;
 }
 
-}  // namespace
-
-int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  out.SetReal(0);
-  // The language is attached to its game (see CCode::Execute).
-  if (n.handler) n.handler(*f.lang.host, f.self, f.other, n.count, scope.args, out);
-  return kExecNormal;
-}
-
-// A script called in an expression gets a fresh result of real 0.
-int ExCallScript(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  out.SetReal(0);
-  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, out, scope.frame, n.count))
-    return kExecError;
-  return kExecNormal;
-}
-
-// A script called as a statement shares the caller's result slot.
-int StCallScript(const XNode& n, XFrame& f, RValue& slot) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  if (!CallScriptInPlace(f.lang, n.op - kScriptIdBase, f.self, f.other, slot, scope.frame, n.count))
-    return kExecError;
-  return kExecNormal;
-}
-
-int CallExtension(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
-  out.SetReal(0);
-  CLanguageLookup* lookup = f.lang.lookup;
-  if (!lookup ||
-      !lookup->CallExtension(n.op - kExtensionIdBase, f.self, f.other, n.count, scope.args, out))
-    return kExecError;
-  return kExecNormal;
-}
-
-namespace {
-
 // The entries after a call's arguments read as real 0. Buffers are reused: only the entries
 // below the buffer's clean mark can hold anything else.
 inline void ZeroRest(RValue* args, int from, int& dirty) {
@@ -92,49 +46,125 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
 }
 
-// Runs a script with `frame` (the call's arguments first) as the argument array.
+// RunCode's work, inlined into the script call so that a call is one native frame: the check
+// of the native stack, the frame with its local variables, the program. The depth, locals and
+// slots are given back on every way out, so a step abandoned by an exception leaves the
+// interpreter as it found it.
+[[gnu::always_inline]] inline bool RunFrame(CLanguage& lang, const CCode& code,
+                                            const XProgram& program, CInstanceCore* self,
+                                            CInstanceCore* other, RValue& result) {
+  // Executions nest through script calls and built-in functions that run code; refuse one
+  // that would leave too little native stack.
+  CExecState& ex = lang.exec;
+  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (ex.depth == 0) [[unlikely]] {
+    ex.stack_base = here;
+  } else if (ex.stack_base > here && ex.stack_base - here > kMaxExecutionStack) [[unlikely]] {
+    RecordError(lang, code, 0, kCallDepthMessage);
+    return false;
+  }
+  struct Nesting {
+    CLanguage& lang;
+    XFrame& f;
+    ~Nesting() {
+      --lang.exec.depth;
+      if (f.locals) [[unlikely]]
+        lang.ReleaseLocals(f.locals);
+      if (f.slot_block) lang.ReleaseSlots(f.slot_block, f.slot_count);
+    }
+  };
+  XFrame f(lang, code, &lang.globals.list, self, other);
+  ++ex.depth;
+  Nesting nesting{lang, f};
+  if (int32_t n = static_cast<int32_t>(program.local_ids.size())) {
+    f.slot_block = lang.AcquireSlots(n);
+    f.slots = f.slot_block->data();
+    f.slot_ids = program.local_ids.data();
+    f.slot_count = n;
+  }
+  const XNode& root = *program.root;
+  return root.fn(root, f, result) != kExecError;
+}
+
+// Runs a script with `frame` (the call's arguments first, the rest cleared) as the argument
+// array. A call from code (InPlace) runs with two instances on an attached language, so
+// compiled code that is not a constant runs straight away; anything else takes
+// CCode::Execute's checks.
+template <bool InPlace>
 [[gnu::always_inline]] inline bool RunScript(CLanguage& lang, CCode& code, int32_t index,
                                              CInstanceCore* self, CInstanceCore* other,
                                              RValue& slot, CArgumentFrame& frame) {
+  const XProgram* program = code.Program();
   bool ok;
   {
     CArgumentsInUse in_use(lang, frame);
-    ok = code.Execute(lang, self, other, slot);
+    if (InPlace && program && code.Kind() != kCodeConstant) [[likely]] {
+      lang.error.recorded = false;  // ClearError, without the call
+      ok = RunFrame(lang, code, *program, self, other, slot);
+    } else {
+      ok = code.Execute(lang, self, other, slot);
+    }
   }
   if (!ok) [[unlikely]]
     FailScript(lang, index, slot);
   return ok;
 }
 
-// A script call from code: the argument frame of the call becomes the argument array. The
-// caller runs with two instances on an attached language, so compiled code that is not a
-// constant runs straight away.
-[[gnu::always_inline]] inline bool CallScriptInPlace(CLanguage& lang, int32_t index,
-                                                     CInstanceCore* self, CInstanceCore* other,
-                                                     RValue& slot, CArgumentFrame& frame,
-                                                     int count) {
-  CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
-  if (!code) return false;
-  ZeroRest(frame.values, count, frame.dirty);
-  const XProgram* program = code->Program();
-  if (!program || code->Kind() == kCodeConstant) [[unlikely]]
-    return RunScript(lang, *code, index, self, other, slot, frame);
-  bool ok;
-  {
-    CArgumentsInUse in_use(lang, frame);
-    ClearError(lang);
-    ok = RunCode(lang, *code, *program, self, other, slot);
-  }
-  if (!ok) [[unlikely]]
-    FailScript(lang, index, slot);
-  return ok;
+// A script call from code: the argument frame of the call becomes the argument array.
+template <bool Expression>
+[[gnu::always_inline]] inline int CallScriptNode(const XNode& n, XFrame& f, RValue& out) {
+  CLanguage& lang = f.lang;
+  ArgumentScope scope(lang.exec, n.count);
+  if (EvalArguments(n, f, scope.args)) return kExecError;
+  // A script called in an expression gets a fresh result of real 0; one called as a
+  // statement shares the caller's result slot.
+  if constexpr (Expression) out.SetReal(0);
+  const int32_t index = n.op - kScriptIdBase;
+  CCode* code = lang.ScriptCode(index);
+  if (!code) return kExecError;
+  ZeroRest(scope.args, n.count, scope.frame.dirty);
+  return RunScript<true>(lang, *code, index, f.self, f.other, out, scope.frame) ? kExecNormal
+                                                                                : kExecError;
 }
 
 }  // namespace
 
+int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
+  ArgumentScope scope(f.lang.exec, n.count);
+  if (EvalArguments(n, f, scope.args)) return kExecError;
+  out.SetReal(0);
+  // The language is attached to its game (see CCode::Execute).
+  if (n.handler) n.handler(*f.lang.host, f.self, f.other, n.count, scope.args, out);
+  return kExecNormal;
+}
+
+int ExCallScript(const XNode& n, XFrame& f, RValue& out) {
+  return CallScriptNode<true>(n, f, out);
+}
+
+int StCallScript(const XNode& n, XFrame& f, RValue& slot) {
+  return CallScriptNode<false>(n, f, slot);
+}
+
+int CallExtension(const XNode& n, XFrame& f, RValue& out) {
+  ArgumentScope scope(f.lang.exec, n.count);
+  if (EvalArguments(n, f, scope.args)) return kExecError;
+  out.SetReal(0);
+  CLanguageLookup* lookup = f.lang.lookup;
+  if (!lookup ||
+      !lookup->CallExtension(n.op - kExtensionIdBase, f.self, f.other, n.count, scope.args, out))
+    return kExecError;
+  return kExecNormal;
+}
+
+bool RunCode(CLanguage& lang, const CCode& code, const XProgram& program, CInstanceCore* self,
+             CInstanceCore* other, RValue& result) {
+  return RunFrame(lang, code, program, self, other, result);
+}
+
 bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
                 RValue& slot, RValue* args, int count) {
-  CCode* code = lang.lookup ? lang.lookup->ScriptCode(index) : nullptr;
+  CCode* code = lang.ScriptCode(index);
   if (!code) return false;
   if (count > kArgumentCount) count = kArgumentCount;
   CArgumentScope scope(lang.exec);
@@ -143,7 +173,7 @@ bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCo
     MoveValue(frame.values[i], std::move(args[i]));
   if (frame.dirty < count) frame.dirty = count;
   ZeroRest(frame.values, count, frame.dirty);
-  return RunScript(lang, *code, index, self, other, slot, frame);
+  return RunScript<false>(lang, *code, index, self, other, slot, frame);
 }
 
 }  // namespace zorvex

@@ -104,8 +104,24 @@ namespace {
 template <int Owner, bool Indexed>
 int ExVarList(const XNode& n, XFrame& f, RValue& out) {
   int64_t c = 0;
-  if constexpr (Indexed)
-    if (n.nindex && CombinedIndex(n, f, c)) return kExecError;
+  if constexpr (Indexed) {
+    int64_t i, j;
+    if (n.nindex == 2 && PeekIndex(*n.c, f, i) && PeekIndex(*n.d, f, j)) [[likely]] {
+      // Both indices known without a step: the row and the place in it, without going
+      // through the combined index. Element (0, 0) is the scalar, taken below.
+      RVariable* v = FindVar<Owner>(n, f);
+      if (v && (i | j) != 0 && static_cast<size_t>(i) < v->rows.size()) [[likely]] {
+        const RRow& row = v->rows[static_cast<size_t>(i)];
+        if (static_cast<size_t>(j) < row.size()) [[likely]] {
+          row.Get(static_cast<size_t>(j), out);
+          return kExecNormal;
+        }
+      }
+      c = i * kRow + j;
+    } else if (n.nindex && CombinedIndex(n, f, c)) {
+      return kExecError;
+    }
+  }
   if (RVariable* v = FindVar<Owner>(n, f)) {
     if (c == 0) {
       CopyValue(out, v->value);
@@ -217,6 +233,16 @@ int ExBinary(const XNode& n, XFrame& f, RValue& out) {
   return FinishBinary<Op>(n, f, out, l, *r);
 }
 
+// ExBinary of two operands that are both run: the left into the result, the right into a
+// scratch value, as ExBinary and BinaryRunRight do, without the second call.
+template <int32_t Op>
+int ExBinaryRun(const XNode& n, XFrame& f, RValue& out) {
+  if (Eval(*n.a, f, out)) return kExecError;
+  RValue scratch;
+  if (Eval(*n.b, f, scratch)) return kExecError;
+  return FinishBinary<Op>(n, f, out, &out, scratch);
+}
+
 // ExBinary of two plain operands whose kinds are known: the same reads, without asking.
 template <int32_t Op, uint8_t Left, uint8_t Right>
 [[gnu::noinline]] int BinaryPlainSlow(const XNode& n, XFrame& f, RValue& out) {
@@ -269,49 +295,45 @@ XFn BinaryPlain(uint8_t left, uint8_t right) {
   }
 }
 
-[[gnu::noinline]] int TestByValue(const XNode& n, XFrame& f, bool& truth) {
+[[gnu::noinline]] int TestByValue(const XNode& n, XFrame& f) {
   RValue v;
   if (n.fn(n, f, v)) return kExecError;
-  truth = v.real >= 0.5;  // these operators always give real 0 or 1
-  return kExecNormal;
+  return v.real >= 0.5 ? kTestTrue : kTestFalse;  // these operators always give real 0 or 1
 }
 
 // Comparisons of a plain variable with a constant or another plain variable: the most common
 // loop conditions.
 template <int32_t Op, uint8_t Left, uint8_t Right>
-int TestVariable(const XNode& n, XFrame& f, bool& truth) {
+int TestVariable(const XNode& n, XFrame& f) {
   const RValue* l = PeekOf<Left>(*n.a, f);
   const RValue* r = PeekOf<Right>(*n.b, f);
   if (l && r && l->kind == RValue::kReal && r->kind == RValue::kReal) [[likely]] {
-    truth = RealOperation<Op>(l->real, r->real) != 0;
-    return kExecNormal;
+    return RealOperation<Op>(l->real, r->real) != 0 ? kTestTrue : kTestFalse;
   }
-  return TestByValue(n, f, truth);  // the general steps read again and report
+  return TestByValue(n, f);  // the general steps read again and report
 }
 
 // Comparisons of an argument with a real constant.
 template <int32_t Op>
-int TestArgumentConst(const XNode& n, XFrame& f, bool& truth) {
+int TestArgumentConst(const XNode& n, XFrame& f) {
   const RValue& l = f.lang.arguments[n.a->argument];
   if (l.kind != RValue::kReal) [[unlikely]]
-    return TestByValue(n, f, truth);
-  truth = RealOperation<Op>(l.real, n.b->value.real) != 0;
-  return kExecNormal;
+    return TestByValue(n, f);
+  return RealOperation<Op>(l.real, n.b->value.real) != 0 ? kTestTrue : kTestFalse;
 }
 
 // The truth of a comparison or logical operation between two plain operands.
 template <int32_t Op>
-int TestBinary(const XNode& n, XFrame& f, bool& truth) {
+int TestBinary(const XNode& n, XFrame& f) {
   const XNode& a = *n.a;
   const XNode& b = *n.b;
-  if (a.access == kAccessRun || b.access == kAccessRun) return TestByValue(n, f, truth);
+  if (a.access == kAccessRun || b.access == kAccessRun) return TestByValue(n, f);
   const RValue* l = PlainValue(a, f);
   if (!l) return kExecError;
   const RValue* r = PlainValue(b, f);
   if (!r) return kExecError;
-  if (l->kind != RValue::kReal || r->kind != RValue::kReal) return TestByValue(n, f, truth);
-  truth = RealOperation<Op>(l->real, r->real) != 0;
-  return kExecNormal;
+  if (l->kind != RValue::kReal || r->kind != RValue::kReal) return TestByValue(n, f);
+  return RealOperation<Op>(l->real, r->real) != 0 ? kTestTrue : kTestFalse;
 }
 
 }  // namespace
@@ -352,6 +374,18 @@ XFn BinaryFn(int32_t op) {
 
 XFn BinaryPlainFn(const XNode& n) {
   uint8_t left = SpecialAccess(*n.a), right = SpecialAccess(*n.b);
+  if (left == kAccessRun && right == kAccessRun) {
+    switch (n.op) {
+      case tk::kPlus:
+        return &ExBinaryRun<tk::kPlus>;
+      case tk::kMinus:
+        return &ExBinaryRun<tk::kMinus>;
+      case tk::kTimes:
+        return &ExBinaryRun<tk::kTimes>;
+      default:
+        return nullptr;
+    }
+  }
   if ((left != kAccessListVar && left != kAccessLocal && left != kAccessArgument) ||
       right == kAccessRun)
     return nullptr;

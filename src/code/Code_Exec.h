@@ -43,6 +43,11 @@ struct XFrame : CVariableContext {
   XFrame(CLanguage& l, const CCode& c, CVariableList* globals) : lang(l), code(c) {
     lists[kListGlobal] = globals;
   }
+  XFrame(CLanguage& l, const CCode& c, CVariableList* globals, CInstanceCore* s, CInstanceCore* o)
+      : lang(l), code(c), lists{nullptr, &s->variables, &o->variables, globals} {
+    self = s;
+    other = o;
+  }
   // Self and other change only through here, so that the lists follow them.
   void SetInstances(CInstanceCore* s, CInstanceCore* o) {
     self = s;
@@ -61,8 +66,11 @@ struct XNode;
 // expressions write their value into `out` and return normal or error.
 using XFn = int (*)(const XNode& n, XFrame& f, RValue& out);
 // The truth of an expression whose value is always real 0 or 1 (comparisons and logical
-// operators), without making the value.
-using XTest = int (*)(const XNode& n, XFrame& f, bool& truth);
+// operators), without making the value: kTestTrue, kTestFalse or kExecError. Returned rather
+// than stored, so that a statement can pass control on to its branch as a tail call.
+using XTest = int (*)(const XNode& n, XFrame& f);
+constexpr int kTestFalse = 0;
+constexpr int kTestTrue = 1;
 
 struct XNode {
   // Fields read on every visit come first.

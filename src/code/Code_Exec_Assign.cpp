@@ -38,10 +38,32 @@ inline const char* Combine(int32_t op, RValue& cur, const RValue& v) {
 template <int Owner, bool Indexed>
 int StSetList(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& t = *n.a;
-  int64_t c = 0;
-  if constexpr (Indexed)
-    if (t.nindex && CombinedIndex(t, f, c)) return kExecError;
   const XNode& value = *n.b;
+  int64_t c = 0;
+  if constexpr (Indexed) {
+    int64_t i, j;
+    if (t.nindex == 2 && value.access == kAccessRun && PeekIndex(*t.c, f, i) &&
+        PeekIndex(*t.d, f, j)) [[likely]] {
+      // Both indices known without a step: a real goes straight to its row (the steps of
+      // WriteElement without the combined index); anything else as below.
+      RValue v;
+      if (Eval(value, f, v)) return kExecError;
+      RVariable& var = ObtainVar<Owner>(t, f);
+      CopyValue(slot, v);
+      if (v.kind == RValue::kReal && (i | j) != 0 && static_cast<size_t>(i) < var.rows.size())
+          [[likely]] {
+        var.rows[static_cast<size_t>(i)].Set(static_cast<size_t>(j), v);
+        return kExecNormal;
+      }
+      c = i * kRow + j;
+      if (c == 0)
+        MoveValue(var.value, std::move(v));
+      else
+        WriteElement(var, c, std::move(v));
+      return kExecNormal;
+    }
+    if (t.nindex && CombinedIndex(t, f, c)) return kExecError;
+  }
   if (value.access == kAccessRun) {
     RValue v;
     if (Eval(value, f, v)) return kExecError;

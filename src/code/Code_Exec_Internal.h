@@ -352,7 +352,7 @@ XFn ForCountedConstFn(int32_t op);
 XFn BinaryFn(int32_t op);
 XTest BinaryTest(const XNode& n);
 // The function of + - * between a plain variable or argument and a plain operand, chosen by
-// the operands' access; null for other shapes.
+// the operands' access, or between two operands that are both run; null for other shapes.
 XFn BinaryPlainFn(const XNode& n);
 
 // The functions for a variable of a list owner (Code_Exec): reading it, `=`, `op=`, and

@@ -40,9 +40,13 @@ int StDefaultLabel(const XNode& n, XFrame& f, RValue&) {
 }
 
 int StBlock(const XNode& n, XFrame& f, RValue& slot) {
-  for (int i = 0; i < n.count; ++i)
-    if (int st = Eval(*n.list[i], f, slot)) return st;
-  return kExecNormal;
+  if (n.count <= 0) return kExecNormal;
+  const XNode* const* p = n.list;
+  const XNode* const* const last = p + (n.count - 1);
+  for (; p != last; ++p)
+    if (int st = Eval(**p, f, slot)) return st;
+  // The last statement's status is the block's: a tail call.
+  return Eval(**last, f, slot);
 }
 
 int StReturn(const XNode& n, XFrame& f, RValue& slot) {
@@ -58,23 +62,30 @@ int StGlobalVar(const XNode& n, XFrame& f, RValue&) {
 
 namespace {
 
-// The truth of a condition: above 0.5 for `if` (strict), 0.5 or more for loops.
 template <bool Strict>
-inline int Condition(const XNode& c, XFrame& f, bool& truth, const char* string_message) {
-  if (c.test) return c.test(c, f, truth);
+[[gnu::noinline]] int ConditionByValue(const XNode& c, XFrame& f, const char* string_message) {
   RValue v;
   if (Eval(c, f, v)) return kExecError;
   if (v.kind != RValue::kReal) return Fail(f, c.pos, string_message);
-  truth = Strict ? v.real > 0.5 : v.real >= 0.5;
-  return kExecNormal;
+  return (Strict ? v.real > 0.5 : v.real >= 0.5) ? kTestTrue : kTestFalse;
+}
+
+// The truth of a condition (kTestTrue, kTestFalse or kExecError): above 0.5 for `if`
+// (strict), 0.5 or more for loops. A value made for the purpose stays out of line, so that
+// the callers need no frame for it.
+template <bool Strict>
+[[gnu::always_inline]] inline int Condition(const XNode& c, XFrame& f, const char* string_message) {
+  if (c.test) [[likely]]
+    return c.test(c, f);
+  return ConditionByValue<Strict>(c, f, string_message);
 }
 
 }  // namespace
 
 int StIf(const XNode& n, XFrame& f, RValue& slot) {
-  bool truth;
-  if (Condition<true>(*n.a, f, truth, "Expression expected")) return kExecError;
-  if (truth) return Eval(*n.b, f, slot);
+  const int truth = Condition<true>(*n.a, f, "Expression expected");
+  if (truth == kTestTrue) return Eval(*n.b, f, slot);
+  if (truth == kExecError) return kExecError;
   if (n.c) return Eval(*n.c, f, slot);
   return kExecNormal;
 }
@@ -118,8 +129,8 @@ class SlotOnce {
 int StWhile(const XNode& n, XFrame& f, RValue& slot) {
   SlotOnce once(n, *n.b, f, slot);
   for (;;) {
-    bool truth;
-    if (Condition<false>(*n.a, f, truth, "Boolean expression expected")) return kExecError;
+    const int truth = Condition<false>(*n.a, f, "Boolean expression expected");
+    if (truth == kExecError) return kExecError;
     if (!truth) return kExecNormal;
     int st = Eval(*n.b, f, once.body_slot);
     once.Completed(st);
@@ -132,8 +143,8 @@ int StDo(const XNode& n, XFrame& f, RValue& slot) {
   for (;;) {
     int st = Eval(*n.a, f, slot);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
-    bool truth;
-    if (Condition<false>(*n.b, f, truth, "Boolean expression expected")) return kExecError;
+    const int truth = Condition<false>(*n.b, f, "Boolean expression expected");
+    if (truth == kExecError) return kExecError;
     if (truth) return kExecNormal;
   }
 }
@@ -143,8 +154,8 @@ int StFor(const XNode& n, XFrame& f, RValue& slot) {
   if (int st = Eval(*n.a, f, header)) return st;
   SlotOnce once(n, *n.d, f, slot);
   for (;;) {
-    bool truth;
-    if (Condition<false>(*n.b, f, truth, "Expression expected")) return kExecError;
+    const int truth = Condition<false>(*n.b, f, "Expression expected");
+    if (truth == kExecError) return kExecError;
     if (!truth) return kExecNormal;
     int st = Eval(*n.d, f, once.body_slot);
     once.Completed(st);
@@ -166,8 +177,8 @@ int StForCounted(const XNode& n, XFrame& f, RValue& slot) {
   double sign = step.op == tk::kPlus ? 1.0 : -1.0;
   SlotOnce once(n, *n.d, f, slot);
   for (;;) {
-    bool truth;
-    if (cond.test(cond, f, truth)) return kExecError;
+    const int truth = cond.test(cond, f);
+    if (truth == kExecError) return kExecError;
     if (!truth) return kExecNormal;
     int st = Eval(*n.d, f, once.body_slot);
     once.Completed(st);
@@ -199,8 +210,8 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   const double delta = (step.op == tk::kPlus ? 1.0 : -1.0) * step.b->value.real;
   const double limit = cond.b->value.real;
   SlotOnce once(n, *n.d, f, slot);
-  bool truth;
-  if (cond.test(cond, f, truth)) return kExecError;
+  int truth = cond.test(cond, f);
+  if (truth == kExecError) return kExecError;
   while (truth) {
     int st = Eval(*n.d, f, once.body_slot);
     once.Completed(st);
@@ -209,11 +220,12 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
     if (v && v->value.kind == RValue::kReal) [[likely]] {
       double x = v->value.real + delta;
       v->value.real = x;
-      truth = RealOperation<Op>(x, limit) != 0;
+      truth = RealOperation<Op>(x, limit) != 0 ? kTestTrue : kTestFalse;
       continue;
     }
     if (int s2 = Eval(step, f, header)) return s2;
-    if (cond.test(cond, f, truth)) return kExecError;
+    truth = cond.test(cond, f);
+    if (truth == kExecError) return kExecError;
   }
   return kExecNormal;
 }

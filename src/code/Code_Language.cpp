@@ -1,5 +1,7 @@
 #include "code/Code_Language.h"
 
+#include "code/Code_Lookup.h"
+
 namespace zorvex {
 
 CLanguage::CLanguage() {
@@ -10,6 +12,20 @@ CLanguage::CLanguage() {
 }
 
 CLanguage::~CLanguage() = default;
+
+CCode* CLanguage::FindScriptCode(int32_t index) {
+  if (!lookup) return nullptr;
+  CCode* code = lookup->ScriptCode(index);
+  if (!code || index < 0) return code;
+  if (script_owner_ != lookup) {
+    script_codes_.clear();
+    script_owner_ = lookup;
+  }
+  const size_t i = static_cast<size_t>(index);
+  if (script_codes_.size() <= i) script_codes_.resize(i + 1);
+  script_codes_[i] = code;
+  return code;
+}
 
 CVariableList* CLanguage::AcquireLocals() {
   if (free_locals_.empty()) return new CVariableList();

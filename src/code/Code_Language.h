@@ -117,6 +117,16 @@ class CLanguage {
     if (i >= *arguments_dirty) *arguments_dirty = i + 1;
   }
 
+  // The code of script `index` as the lookup gives it; null when there is none. The answer is
+  // remembered per lookup (a lookup keeps a script's code for as long as it lives), so a call
+  // asks the lookup once.
+  CCode* ScriptCode(int32_t index) {
+    if (script_owner_ == lookup && static_cast<uint32_t>(index) < script_codes_.size())
+      if (CCode* code = script_codes_[static_cast<uint32_t>(index)]) [[likely]]
+        return code;
+    return FindScriptCode(index);
+  }
+
   void ShowMessage(const std::string& message) const {
     if (show_message) show_message(message);
   }
@@ -132,6 +142,10 @@ class CLanguage {
   void ReleaseSlots(std::vector<RVariable>* block, int32_t count);
 
  private:
+  CCode* FindScriptCode(int32_t index);
+
+  const CLanguageLookup* script_owner_ = nullptr;  // the lookup that gave script_codes_
+  std::vector<CCode*> script_codes_;               // by script index, null until first asked
   std::vector<std::unique_ptr<CVariableList>> free_locals_;
   std::vector<std::unique_ptr<std::vector<RVariable>>> free_slots_;
   CArgumentFrame outer_{{}, kArgumentCount};  // that of code not run by a script call

@@ -44,7 +44,8 @@ class CLanguageLookup {
   virtual bool ScriptExists(int32_t index) const = 0;
   virtual std::string ScriptName(int32_t index) const = 0;
   // The program of an existing script (made from its source text, compiled by CompileScripts);
-  // null for an empty slot.
+  // null for an empty slot. The same object for as long as the lookup lives: the language
+  // remembers it (CLanguage::ScriptCode).
   virtual CCode* ScriptCode(int32_t index) = 0;
 
   // Extension functions by id (function id 500000 + id): find by name (-1 when none), the

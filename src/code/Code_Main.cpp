@@ -133,43 +133,6 @@ void CCode::Free() {
   compiled_ = false;
 }
 
-bool RunCode(CLanguage& lang, const CCode& code, const XProgram& program, CInstanceCore* self,
-             CInstanceCore* other, RValue& result) {
-  // Executions nest through script calls and built-in functions that run code; refuse one
-  // that would leave too little native stack.
-  CExecState& ex = lang.exec;
-  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (ex.depth == 0) {
-    ex.stack_base = here;
-  } else if (ex.stack_base > here && ex.stack_base - here > kMaxExecutionStack) {
-    RecordError(lang, code, 0, kCallDepthMessage);
-    return false;
-  }
-  // The nesting count and the local variables are given back on every way out, so a step
-  // abandoned by an exception leaves the interpreter as it found it.
-  struct Nesting {
-    CLanguage& lang;
-    XFrame& f;
-    ~Nesting() {
-      --lang.exec.depth;
-      if (f.locals) lang.ReleaseLocals(f.locals);
-      if (f.slot_block) lang.ReleaseSlots(f.slot_block, f.slot_count);
-    }
-  };
-  XFrame f(lang, code, &lang.globals.list);
-  ++ex.depth;
-  Nesting nesting{lang, f};
-  if (int32_t n = static_cast<int32_t>(program.local_ids.size())) {
-    f.slot_block = lang.AcquireSlots(n);
-    f.slots = f.slot_block->data();
-    f.slot_ids = program.local_ids.data();
-    f.slot_count = n;
-  }
-  f.SetInstances(self, other);
-  const XNode& root = *program.root;
-  return root.fn(root, f, result) != kExecError;
-}
-
 bool CCode::Execute(CLanguage& lang, CInstanceCore* self, CInstanceCore* other, RValue& result) {
   ClearError(lang);
   if (!compiled_) {

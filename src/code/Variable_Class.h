@@ -35,7 +35,7 @@ class RRow {
     return v;
   }
   // Stores element k, first extending the row with real 0 to k + 1 elements.
-  void Set(size_t k, const RValue& v) {
+  [[gnu::always_inline]] void Set(size_t k, const RValue& v) {
     if (!mixed_ && v.kind == RValue::kReal && k < reals_.size()) {
       reals_[k] = v.real;
       return;

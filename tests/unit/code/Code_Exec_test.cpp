@@ -520,6 +520,81 @@ TEST_F(Interpreter, LocalSlotsAgreeWithEveryOtherWayIn) {
   EXPECT_EQ(Run(twice), "!" + ProgramError(1, twice, 34, "Unknown variable k"));
 }
 
+// Two indices read from locals or constants go straight to the row; element (0, 0), strings,
+// rows holding strings and every miss must come out as through the combined index.
+TEST_F(Interpreter, ArrayElementsAddressedByPlainIndices) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"var i, j; i = 0; j = 0; a[0, 5] = 1; a[i, j] = 7; return a * 10 + a[0, 5]", "=71"},
+      {"var i, j; i = 0; j = 0; a = 4; a[0, 5] = 1; return a[i, j] + a[0, 0]", "=8"},
+      {"var i, j; i = 1; j = 1; a[i, 0] = 'x'; a[i, j] = 3; return a[i, j] * 2", "=6"},
+      {"var i, j; i = 1; j = 1; a[i, 0] = 'x'; a[i, j] = 3; return a[i, 0] + 'y'", "='xy'"},
+      {"var i, j; i = 2; j = 1; a[i, j] = 'ab'; return a[i, j] + a[2, 1]", "='abab'"},
+      {"var i, j; i = 3; j = 2; a[i, j] = 8; j = 0; return a[i, j] + a[i, 2]", "=8"},
+      {"var i, j; i = 1.4; j = 0.6; a[1, 1] = 9; return a[i, j]", "=9"},
+      // Row 2 exists but is empty; row 5 and element (1, 2) do not exist.
+      {"var i, j; i = 2; j = 0; a[3, 1] = 1; return a[i, j]", "!45"},
+      {"var i, j; i = 5; j = 0; a[1, 1] = 1; return a[i, j]", "!45"},
+      {"var i, j; i = 1; j = 2; a[1, 1] = 1; return a[i, j]", "!45"},
+  };
+  for (const auto& [src, expect] : cases) {
+    SCOPED_TRACE(src);
+    self->variables.Clear();
+    std::string e = expect;
+    if (e[0] == '=') {
+      EXPECT_EQ(Run(src), e);
+    } else {
+      EXPECT_EQ(Run(src), "!" + ProgramError(1, src, std::stoi(e.substr(1)),
+                                             "Unknown variable a or array index out of bounds"));
+    }
+  }
+  self->variables.Clear();
+  lang.uninitialised_as_zero = true;
+  EXPECT_EQ(Run("var i, j; i = 1; j = 4; a[1, 1] = 1; return a[i, j] + 1"), "=1");
+  lang.uninitialised_as_zero = false;
+}
+
+// + - * whose operands both run: left first, both before the operator (a real times a string
+// repeats it), the operator's error at the right operand, and a failing right operand stops
+// before the operator.
+TEST_F(Interpreter, OperatorsBetweenTwoCalls) {
+  const struct {
+    const char* src;
+    const char* expect;
+    const char* log;
+  } cases[] = {
+      {"return rec(1) - rec(2)", "=-1", "1 2"},   {"return rec('a') + rec('b')", "='ab'", "a b"},
+      {"return add(1, 2) * twice(4)", "=24", ""}, {"return rec(2) * rec('b')", "='bb'", "2 b"},
+      {"return rec(2) - rec('b')", "!17", "2 b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    g_log.clear();
+    std::string e = c.expect;
+    if (e[0] == '=')
+      EXPECT_EQ(Run(c.src), e);
+    else
+      EXPECT_EQ(Run(c.src), "!" + ProgramError(1, c.src, std::stoi(e.substr(1)),
+                                               "Wrong type of arguments to -."));
+    EXPECT_EQ(Log(), c.log);
+  }
+  g_log.clear();
+  EXPECT_EQ(Run("return rec(1) + nested_fail()").rfind("!In script nested_fail:\r", 0), 0u);
+  EXPECT_EQ(Log(), "1");
+}
+
+// The language remembers a script's code per lookup: once another lookup takes over, its
+// script of the same index runs, and the first one's again when it comes back.
+TEST_F(Interpreter, ScriptCallsFollowTheLookup) {
+  EXPECT_EQ(Run("return add(2, 3)"), "=5");
+  TestLookup replacement;
+  replacement.AddScript("add", "return argument0 * argument1");
+  lang.lookup = &replacement;
+  ASSERT_TRUE(CompileScripts(lang)) << lang.error.message;
+  EXPECT_EQ(Run("return add(2, 3)"), "=6");
+  lang.lookup = &lookup;
+  EXPECT_EQ(Run("return add(2, 3)"), "=5");
+}
+
 TEST_F(Interpreter, FailedCompoundAssignmentLeavesTheVariable) {
   EXPECT_EQ(Run("s = 'a'; s -= 1"),
             "!" + ProgramError(1, "s = 'a'; s -= 1", 10, "Wrong type of arguments to -."));
