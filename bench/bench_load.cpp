@@ -84,8 +84,9 @@ std::unique_ptr<CProject> MakeProject() {
     room->backgrounds[0].visible = true;
     room->backgrounds[0].index = k % kBackgrounds;
     for (int i = 0; i < kInstancesPerRoom; ++i)
-      room->instances.push_back(CRoomInstance{(i * 97) % 1024, (i * 61) % 768, (k + i) % kObjects,
-                                              instance_id++, i % 10 == 0 ? "hp = 20;" : ""});
+      room->instances.push_back(
+          CRoomInstance{static_cast<double>((i * 97) % 1024), static_cast<double>((i * 61) % 768),
+                        (k + i) % kObjects, instance_id++, i % 10 == 0 ? "hp = 20;" : ""});
     for (int t = 0; t < kTilesPerRoom; ++t) {
       CTile tile;
       tile.x = (t % 8) * 32;
