@@ -99,7 +99,7 @@ template <bool InPlace>
   {
     CArgumentsInUse in_use(lang, frame);
     if (InPlace && program && code.Kind() != kCodeConstant) [[likely]] {
-      lang.error.recorded = false;  // ClearError, without the call
+      ClearError(lang);
       ok = RunFrame(lang, code, *program, self, other, slot);
     } else {
       ok = code.Execute(lang, self, other, slot);

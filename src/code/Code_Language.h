@@ -151,6 +151,10 @@ class CLanguage {
   CArgumentFrame outer_{{}, kArgumentCount};  // that of code not run by a script call
 };
 
+inline void ClearError(CLanguage& lang) {
+  lang.error.recorded = false;
+}
+
 // Pushes an argument frame for one call and pops it on every way out of the scope.
 class CArgumentScope {
  public:

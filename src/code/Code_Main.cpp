@@ -56,10 +56,6 @@ std::string CCode::SourceText() const {
   return s;
 }
 
-void ClearError(CLanguage& lang) {
-  lang.error.recorded = false;
-}
-
 void RecordError(CLanguage& lang, const CCode& code, int32_t position, std::string_view message) {
   if (lang.error.recorded) return;
   lang.error.recorded = true;

@@ -85,6 +85,7 @@ class CCode {
 // Records the code error against a position of the code unless one is already recorded. The
 // message names the line and column for programs and quotes the text for expressions.
 void RecordError(CLanguage& lang, const CCode& code, int32_t position, std::string_view message);
-void ClearError(CLanguage& lang);
+// Defined with CLanguage (Code_Language.h): a script call clears it every time.
+inline void ClearError(CLanguage& lang);
 
 }  // namespace zorvex
