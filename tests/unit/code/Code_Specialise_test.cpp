@@ -11,11 +11,6 @@
 namespace zorvex {
 namespace {
 
-bool GetArgument0(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
-  out = TestGame::Of(host).language.arguments[0];
-  return true;
-}
-
 // The programs with the number of nodes whose function, truth test, access or slot_once
 // Specialise chooses, counted by hand, and their results, which must not depend on it.
 const struct {
@@ -59,7 +54,7 @@ std::string Execute(CLanguage& lang, CCode& code) {
 TEST(Specialise, GeneralTreeAndItsRewrite) {
   TestGame game;
   CLanguage& lang = game.language;
-  lang.builtins.Register("argument0", GetArgument0);
+  testing::RegisterArgumentVariables(lang.builtins);
   std::map<int32_t, XFn> general_fn;  // by node kind, over all programs
   for (const auto& p : kPrograms) {
     SCOPED_TRACE(p.src);
