@@ -12,16 +12,17 @@
 // instances of each object (overlapping 16 x 16 boxes); rm_b one child.
 //
 // Runaway loops are libFuzzer's -timeout; run with -fork so that they do not stop the run.
+// ZORVEX_SPECIALISE=0 runs it on the interpreter's general tree.
 // Built-ins that touch files, processes, the clock, the screen or the desktop are left out.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Fuzz_Code.h"
 #include "code/Code_Main.h"
 #include "code/Script_Main.h"
 #include "game/Game.h"
@@ -32,9 +33,10 @@
 namespace {
 
 using namespace zorvex;
+using fuzz::Compiles;
+using fuzz::CompilingPieces;
+using fuzz::kScriptNames;
 
-constexpr char kSeparator = '`';
-constexpr const char* kScriptNames[] = {"scr_a", "scr_b", "scr_c", "scr_d"};
 constexpr int kSteps = 2;
 
 void Check(bool ok) {
@@ -111,29 +113,6 @@ void AddRoom(CGame& game, const char* name, std::vector<CRoomInstance> placed) {
   game.resources.room_order.order.push_back(game.resources.rooms.Append(std::move(r), name));
 }
 
-bool Compiles(CGame& game, std::string_view text) {
-  CCode code(text, false);
-  const bool ok = code.Compile(game.language);
-  ClearError(game.language);
-  return ok;
-}
-
-// The text when it compiles, else those of its lines that do, so that a mutation that breaks
-// one line does not keep the rest from running.
-std::vector<std::string_view> CompilingPieces(CGame& game, std::string_view text) {
-  if (Compiles(game, text)) return {text};
-  std::vector<std::string_view> lines;
-  for (size_t from = 0; from <= text.size();) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(from, end - from);
-    if (line.find_first_not_of(" \t\r") != std::string_view::npos && Compiles(game, line))
-      lines.push_back(line);
-    from = end + 1;
-  }
-  return lines;
-}
-
 // The game, or null when some code does not compile.
 std::unique_ptr<CGame> MakeGame(const std::vector<std::string_view>& scripts,
                                 std::string_view program) {
@@ -173,12 +152,12 @@ std::unique_ptr<CGame> MakeGame(const std::vector<std::string_view>& scripts,
 
   for (size_t i = 0; i < scripts.size(); ++i) {
     std::string text;
-    for (std::string_view line : CompilingPieces(*game, scripts[i]))
+    for (std::string_view line : CompilingPieces(game->language, scripts[i]))
       text.append(line).push_back('\n');
-    if (!Compiles(*game, text)) text.clear();
+    if (!Compiles(game->language, text)) text.clear();
     game->resources.scripts.Get(static_cast<int32_t>(i))->source = std::move(text);
   }
-  for (std::string_view a : CompilingPieces(*game, program)) {
+  for (std::string_view a : CompilingPieces(game->language, program)) {
     parent_object.EventAt(kEventStep, 0)->AddCodeAction(std::string(a));
     child_object.EventAt(kEventCreate, 0)->AddCodeAction(std::string(a));
   }
@@ -190,20 +169,9 @@ std::unique_ptr<CGame> MakeGame(const std::vector<std::string_view>& scripts,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> parts;
-  for (size_t from = 0;;) {
-    size_t at = text.find(kSeparator, from);
-    if (at == std::string_view::npos || parts.size() == std::size(kScriptNames)) {
-      parts.push_back(text.substr(from));
-      break;
-    }
-    parts.push_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-  std::string_view program = parts.back();
-  parts.pop_back();
-  std::unique_ptr<CGame> game = MakeGame(parts, program);
+  const fuzz::CodeInput in =
+      fuzz::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::unique_ptr<CGame> game = MakeGame(in.scripts, in.program);
   if (!game) return 0;
 
   // The main loop as a run has it, for two steps: requests, room changes and the end of the

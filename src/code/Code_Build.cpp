@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "code/Code_Exec_Internal.h"
@@ -31,11 +29,6 @@ uint8_t ListSelector(int32_t owner) {
   }
 }
 
-bool IsListOwner(int32_t owner) {
-  return owner == kOwnerLocal || owner == kOwnerUnqualified || owner == kOwnerSelf ||
-         owner == kOwnerOther || owner == kOwnerGlobal;
-}
-
 int32_t CompoundOperator(int32_t assignment) {
   switch (assignment) {
     case tk::kAddAssign:
@@ -57,6 +50,8 @@ int32_t CompoundOperator(int32_t assignment) {
   }
 }
 
+// Makes the general tree: one function per kind of node, each operand run through its own
+// node. Specialise (Code_Specialise) chooses the fast nodes on top of it.
 class Builder {
  public:
   Builder(const CLanguage& lang, XProgram& p) : lang_(lang), p_(p) {}
@@ -101,9 +96,6 @@ class Builder {
                                                   : StWith);
         n.a = Expression(t.children[0]);
         n.b = Statement(t.children[1]);
-        // The repeat count is taken once; a while condition must call nothing.
-        n.slot_once =
-            (t.kind == tk::kRepeat || (t.kind == tk::kWhile && n.a->pure)) && PlainAssignment(*n.b);
         return &n;
       }
       case tk::kDo: {
@@ -118,22 +110,6 @@ class Builder {
         n.b = Expression(t.children[1]);
         n.c = Statement(t.children[2]);
         n.d = Statement(t.children[3]);
-        const XNode& step = *n.c;
-        if (n.b->test && step.kind == tk::kAssign &&
-            (step.op == tk::kPlus || step.op == tk::kMinus) && step.a->access == kAccessListVar &&
-            (step.b->access == kAccessConst || step.b->access == kAccessListVar))
-          n.fn = StForCounted;
-        const XNode& cond = *n.b;
-        if (n.fn == StForCounted && step.b->access == kAccessConst && step.b->value.IsReal() &&
-            cond.kind == tk::kBinary && cond.a->access == kAccessListVar &&
-            cond.a->op == step.a->op && cond.a->owner == step.a->owner &&
-            cond.b->access == kAccessConst && cond.b->value.IsReal())
-          if (XFn fused = ForCountedConstFn(cond.op)) n.fn = fused;
-        // The condition must call nothing and the step must be a plain assignment to another
-        // variable.
-        const XNode& body = *n.d;
-        n.slot_once =
-            n.b->pure && PlainAssignment(body) && PlainAssignment(step) && step.a->op != body.a->op;
         return &n;
       }
       case tk::kReturn: {
@@ -176,7 +152,6 @@ class Builder {
       case tk::kValue: {
         XNode& n = New(t, t.value.IsReal() ? ExConstReal : ExConstString);
         n.value = t.value;
-        n.access = kAccessConst;
         return &n;
       }
       case tk::kFunction: {
@@ -186,19 +161,17 @@ class Builder {
       }
       case tk::kVariable:
       case tk::kFixedVariable:
-        return Variable(t);
+        return &VariableNode(t);
       case tk::kUnary: {
-        XNode& n = New(t, t.op == tk::kMinus ? ExNegate : t.op == tk::kNot ? ExNot : ExUnary);
+        XNode& n = New(t, ExUnary);
         n.a = Expression(t.children[0]);
         n.pure = n.a->pure;
         return &n;
       }
       case tk::kBinary: {
-        XNode& n = New(t, BinaryFn(t.op));
+        XNode& n = New(t, ExBinaryGeneral);
         n.a = Expression(t.children[0]);
         n.b = Expression(t.children[1]);
-        n.test = BinaryTest(n);
-        if (XFn plain = BinaryPlainFn(n)) n.fn = plain;
         n.pure = n.a->pure && n.b->pure;
         return &n;
       }
@@ -275,73 +248,12 @@ class Builder {
     n.slot = static_cast<int32_t>(i);
   }
 
-  const XNode* Variable(const RToken& t) {
-    XNode& n = VariableNode(t);
-    if (!n.owner_fixed) return &n;
-    bool builtin = n.op <= kLastBuiltinVariableId;
-    if (!builtin && IsListOwner(n.owner)) {
-      n.fn = ReadListFn(n.owner, n.nindex != 0);
-      if (n.nindex == 0) n.access = kAccessListVar;
-    } else if (builtin &&
-               (n.owner == kOwnerUnqualified || n.owner == kOwnerSelf || n.owner == kOwnerOther)) {
-      n.fn = ExBuiltin;
-      // The getters of argument0 ... argument15 read the argument array, whoever asks.
-      const BuiltinVariableEntry* e = lang_.builtins.Entry(n.op);
-      int k = e && e->getter && n.nindex == 0 ? ArgumentNumber(e->name) : -1;
-      if (k >= 0) {
-        n.fn = ExArgument;
-        n.access = kAccessArgument;
-        n.argument = static_cast<uint8_t>(k);
-      }
-    }
-    return &n;
-  }
-
-  // `x = e` or `x op= e` with x a variable of a list owner without index and e calling
-  // nothing: running it changes x alone.
-  static bool PlainAssignment(const XNode& n) {
-    return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar && n.b && n.b->pure;
-  }
-
-  // 0 ... 15 for the names argument0 ... argument15, else -1.
-  static int ArgumentNumber(const std::string& name) {
-    constexpr std::string_view kPrefix = "argument";
-    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 2 ||
-        name.compare(0, kPrefix.size(), kPrefix) != 0)
-      return -1;
-    int k = 0;
-    for (size_t i = kPrefix.size(); i < name.size(); ++i) {
-      if (name[i] < '0' || name[i] > '9') return -1;
-      k = k * 10 + (name[i] - '0');
-    }
-    if (name.size() == kPrefix.size() + 2 && name[kPrefix.size()] == '0') return -1;
-    return k < kArgumentCount ? k : -1;
-  }
-
   const XNode* Assignment(const RToken& t) {
     XNode& n = New(t, StAssignGeneric);
     n.op = CompoundOperator(t.op);
     XNode& target = VariableNode(t.children[0]);
     n.a = &target;
     n.b = Expression(t.children[1]);
-    bool list =
-        target.owner_fixed && target.op > kLastBuiltinVariableId && IsListOwner(target.owner);
-    if (!list) return &n;
-    n.fn = n.op == tk::kAssign ? SetListFn(target.owner, target.nindex != 0)
-                               : CombineListFn(target.owner, target.nindex != 0);
-    if (target.nindex != 0) return &n;
-    target.access = kAccessListVar;
-    bool local = target.owner == kOwnerLocal;
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
-      n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
-                   : AddListFn(target.owner, n.op == tk::kMinus);
-    const XNode& value = *n.b;
-    if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
-        value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {
-      n.fn = UpdateListFn(target.owner);
-      if (local && value.b->access != kAccessRun)
-        if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
-    }
     return &n;
   }
 
@@ -355,6 +267,7 @@ std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root
   auto p = std::make_unique<XProgram>();
   Builder b(lang, *p);
   p->root = expression ? b.Expression(root) : b.Statement(root);
+  if (lang.specialise) Specialise(lang, *p);
   return p;
 }
 

@@ -338,7 +338,11 @@ int TestBinary(const XNode& n, XFrame& f) {
 
 }  // namespace
 
-// ---- the functions the builder chooses ----
+// ---- the functions Specialise chooses ----
+
+int ExBinaryGeneral(const XNode& n, XFrame& f, RValue& out) {
+  return ExBinary<0>(n, f, out);
+}
 
 XFn BinaryFn(int32_t op) {
 #define ZORVEX_BINARY(OP) \

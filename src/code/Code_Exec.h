@@ -115,9 +115,11 @@ struct XProgram {
   std::deque<XNode> nodes;
   const XNode* root = nullptr;
   std::vector<int32_t> local_ids;  // the name of each local variable slot
+  int32_t specialised = 0;         // nodes that Specialise rewrote
 };
 
-// Builds the execution tree of a checked and folded syntax tree of a program or an expression.
+// Builds the execution tree of a checked and folded syntax tree of a program or an expression:
+// the general tree, then the fast nodes chosen on it when the language specialises.
 std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root, bool expression);
 
 // Runs compiled code that is not a constant for two instances on an attached language (what

@@ -1,7 +1,7 @@
 // What the interpreter's units share: the node functions that the tree builder (Code_Build)
-// puts into nodes, defined with the evaluation (Code_Exec: expressions, Code_Exec_Statement,
-// Code_Exec_Assign) and the calls (Code_Call), and the helpers more than one of them needs.
-// Only those units include it.
+// and Specialise (Code_Specialise) put into nodes, defined with the evaluation (Code_Exec:
+// expressions, Code_Exec_Statement, Code_Exec_Assign) and the calls (Code_Call), and the
+// helpers more than one of them needs. Only those units include it.
 #pragma once
 
 #include <cstdint>
@@ -316,6 +316,8 @@ int ExVarGeneric(const XNode& n, XFrame& f, RValue& out);
 int ExUnary(const XNode& n, XFrame& f, RValue& out);
 int ExNegate(const XNode& n, XFrame& f, RValue& out);
 int ExNot(const XNode& n, XFrame& f, RValue& out);
+// Any binary operator, by the operator the node names.
+int ExBinaryGeneral(const XNode& n, XFrame& f, RValue& out);
 
 // Statements and assignments (Code_Exec).
 int StNothing(const XNode& n, XFrame& f, RValue& slot);
@@ -343,6 +345,10 @@ int CallBuiltin(const XNode& n, XFrame& f, RValue& out);
 int ExCallScript(const XNode& n, XFrame& f, RValue& out);
 int StCallScript(const XNode& n, XFrame& f, RValue& slot);
 int CallExtension(const XNode& n, XFrame& f, RValue& out);
+
+// Rewrites a general tree (BuildProgram's) with the fast nodes, operands first; counts the
+// nodes it changes in XProgram::specialised (Code_Specialise).
+void Specialise(const CLanguage& lang, XProgram& program);
 
 // StForCounted whose condition compares the stepped variable with a real constant and whose
 // step is a real constant, by comparison operator; null for other operators (Code_Exec).

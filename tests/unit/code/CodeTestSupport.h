@@ -16,6 +16,7 @@
 #include "code/Code_Language.h"
 #include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
+#include "code/Variable_BuiltIn.h"
 
 namespace zorvex::testing {
 
@@ -144,6 +145,31 @@ class TestWorld : public CInstanceWorld {
     return r;
   }
 };
+
+// argument0 ... argument15 and argument[i] as the game has them: the argument array of the
+// innermost script call.
+template <int I>
+bool GetArgument(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
+  out = TestGame::Of(host).language.arguments[I];
+  return true;
+}
+template <int I>
+bool SetArgument(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
+  TestGame::Of(host).language.WriteArgument(I, v);
+  return true;
+}
+inline bool GetArgumentIndexed(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
+  out = TestGame::Of(host).language.arguments[index >= 0 && index < 16 ? index : 0];
+  return true;
+}
+template <int... I>
+void RegisterArgumentVariables(CBuiltinVariableTable& t, std::integer_sequence<int, I...>) {
+  (t.Register("argument" + std::to_string(I), GetArgument<I>, SetArgument<I>), ...);
+}
+inline void RegisterArgumentVariables(CBuiltinVariableTable& t) {
+  RegisterArgumentVariables(t, std::make_integer_sequence<int, kArgumentCount>());
+  t.Register("argument", GetArgumentIndexed);
+}
 
 // The text of a program error as the language composes it.
 inline std::string ProgramError(int line, const std::string& line_text, int column,

@@ -70,26 +70,6 @@ bool GetInstanceCount(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
   out.SetReal(TestGame::Of(host).language.world->ActiveCount());
   return true;
 }
-template <int I>
-bool GetArgument(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
-  out = TestGame::Of(host).language.arguments[I];
-  return true;
-}
-template <int I>
-bool SetArgument(CCallHost& host, CInstanceCore*, int32_t, const RValue& v) {
-  TestGame::Of(host).language.WriteArgument(I, v);
-  return true;
-}
-bool GetArgumentIndexed(CCallHost& host, CInstanceCore*, int32_t index, RValue& out) {
-  out = TestGame::Of(host).language.arguments[index >= 0 && index < 16 ? index : 0];
-  return true;
-}
-
-template <int... I>
-void RegisterArguments(CBuiltinVariableTable& t, std::integer_sequence<int, I...>) {
-  (t.Register("argument" + std::to_string(I), GetArgument<I>, SetArgument<I>), ...);
-}
-
 // A game with the test built-ins, a few scripts, an extension function and a room of four
 // instances: 100001 (object 0, self), 100002 (object 1, other), 100003 (object 1) and 100004
 // (object 2, a child of object 1).
@@ -105,8 +85,7 @@ class Interpreter : public ::testing::Test {
     table.Register("create", Create, 1);
     table.Register("destroy", Destroy, 1);
     table.Register("boom", Boom, 0);
-    RegisterArguments(lang.builtins, std::make_integer_sequence<int, 16>());
-    lang.builtins.Register("argument", GetArgumentIndexed);
+    testing::RegisterArgumentVariables(lang.builtins);
     lang.builtins.Register("id", GetId);
     lang.builtins.Register("instance_count", GetInstanceCount);
     lookup.extensions[3] = {"ext", 2};

@@ -1,0 +1,215 @@
+// Specialise: the one place where the interpreter's fast nodes are chosen. The builder
+// (Code_Build) makes the general tree, one function per kind of node with every operand run
+// through its own node; Specialise rewrites that tree from the operands up. It marks the
+// operands that can be read in place (access), gives comparisons a truth test, chooses the
+// fast functions of variables, operators, assignments and loops, and lets a loop write the
+// result slot once. Each fast node takes the same steps and reports the same errors as the
+// general node it replaces, so a tree left general (CLanguage::specialise off) differs only
+// in speed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "code/Code_Exec.h"
+#include "code/Code_Exec_Internal.h"
+#include "code/Code_Language.h"
+
+namespace zorvex {
+
+namespace {
+
+bool IsListOwner(int32_t owner) {
+  return owner == kOwnerLocal || owner == kOwnerUnqualified || owner == kOwnerSelf ||
+         owner == kOwnerOther || owner == kOwnerGlobal;
+}
+
+// 0 ... 15 for the names argument0 ... argument15, else -1.
+int ArgumentNumber(const std::string& name) {
+  constexpr std::string_view kPrefix = "argument";
+  if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 2 ||
+      name.compare(0, kPrefix.size(), kPrefix) != 0)
+    return -1;
+  int k = 0;
+  for (size_t i = kPrefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    k = k * 10 + (name[i] - '0');
+  }
+  if (name.size() == kPrefix.size() + 2 && name[kPrefix.size()] == '0') return -1;
+  return k < kArgumentCount ? k : -1;
+}
+
+// `x = e` or `x op= e` with x a variable of a list owner without index and e calling
+// nothing: running it changes x alone.
+bool PlainAssignment(const XNode& n) {
+  return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar && n.b && n.b->pure;
+}
+
+// What a rewrite may change in a node.
+struct NodeChoice {
+  XFn fn;
+  XTest test;
+  uint8_t access;
+  bool slot_once;
+  explicit NodeChoice(const XNode& n)
+      : fn(n.fn), test(n.test), access(n.access), slot_once(n.slot_once) {}
+  bool operator==(const NodeChoice&) const = default;
+};
+
+class Specialiser {
+ public:
+  explicit Specialiser(const CLanguage& lang) : lang_(lang) {}
+
+  // A node after its operands, each decision seeing its operands' own.
+  void Node(const XNode* p) {
+    if (!p) return;
+    XNode& n = Own(*p);
+    const NodeChoice before(n);
+    switch (n.kind) {
+      case tk::kValue:
+        n.access = kAccessConst;
+        break;
+      case tk::kVariable:
+      case tk::kFixedVariable:
+        Operands(n);
+        Variable(n);
+        break;
+      case tk::kUnary:
+        Operands(n);
+        if (n.op == tk::kMinus) n.fn = ExNegate;
+        if (n.op == tk::kNot) n.fn = ExNot;
+        break;
+      case tk::kBinary:
+        Operands(n);
+        Binary(n);
+        break;
+      case tk::kAssign:
+        Assignment(n);
+        break;
+      case tk::kWhile:
+      case tk::kRepeat:
+        Operands(n);
+        // The repeat count is taken once; a while condition must call nothing.
+        n.slot_once = (n.kind == tk::kRepeat || n.a->pure) && PlainAssignment(*n.b);
+        break;
+      case tk::kFor:
+        Operands(n);
+        For(n);
+        break;
+      case tk::kGlobalVar:
+        break;  // its entries are names, not code
+      default:
+        Operands(n);
+        break;
+    }
+    Count(before, n);
+  }
+
+  int32_t rewritten = 0;
+
+ private:
+  // The program owns its nodes (XProgram::nodes); the tree links them read-only for the run.
+  static XNode& Own(const XNode& n) { return const_cast<XNode&>(n); }
+
+  void Count(const NodeChoice& before, const XNode& n) {
+    if (!(NodeChoice(n) == before)) ++rewritten;
+  }
+
+  void Operands(const XNode& n) {
+    Node(n.a);
+    Node(n.b);
+    Node(n.c);
+    Node(n.d);
+    for (int32_t i = 0; i < n.count; ++i)
+      Node(n.list[i]);
+  }
+
+  // A variable read: a list owner's variable by the owner, a built-in variable of self or
+  // other through its getter, the argument variables straight from the argument array.
+  void Variable(XNode& n) {
+    if (!n.owner_fixed) return;
+    bool builtin = n.op <= kLastBuiltinVariableId;
+    if (!builtin && IsListOwner(n.owner)) {
+      n.fn = ReadListFn(n.owner, n.nindex != 0);
+      if (n.nindex == 0) n.access = kAccessListVar;
+    } else if (builtin &&
+               (n.owner == kOwnerUnqualified || n.owner == kOwnerSelf || n.owner == kOwnerOther)) {
+      n.fn = ExBuiltin;
+      // The getters of argument0 ... argument15 read the argument array, whoever asks.
+      const BuiltinVariableEntry* e = lang_.builtins.Entry(n.op);
+      int k = e && e->getter && n.nindex == 0 ? ArgumentNumber(e->name) : -1;
+      if (k >= 0) {
+        n.fn = ExArgument;
+        n.access = kAccessArgument;
+        n.argument = static_cast<uint8_t>(k);
+      }
+    }
+  }
+
+  // The operator's own function, a truth test for comparisons and logical operators, and
+  // for + - * a function chosen by how the operands are reached.
+  static void Binary(XNode& n) {
+    n.fn = BinaryFn(n.op);
+    n.test = BinaryTest(n);
+    if (XFn plain = BinaryPlainFn(n)) n.fn = plain;
+  }
+
+  // An assignment to a list owner's variable goes by the owner; without index, `x += e`,
+  // `x -= e` and `x = x op e` (e calling nothing) work in place.
+  void Assignment(XNode& n) {
+    XNode& target = Own(*n.a);
+    Operands(target);  // a computed owner and the indices; the target itself is never run
+    Node(n.b);
+    bool list =
+        target.owner_fixed && target.op > kLastBuiltinVariableId && IsListOwner(target.owner);
+    if (!list) return;
+    n.fn = n.op == tk::kAssign ? SetListFn(target.owner, target.nindex != 0)
+                               : CombineListFn(target.owner, target.nindex != 0);
+    if (target.nindex != 0) return;
+    if (target.access != kAccessListVar) ++rewritten;
+    target.access = kAccessListVar;
+    bool local = target.owner == kOwnerLocal;
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
+      n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
+                   : AddListFn(target.owner, n.op == tk::kMinus);
+    const XNode& value = *n.b;
+    if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
+        value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {
+      n.fn = UpdateListFn(target.owner);
+      if (local && value.b->access != kAccessRun)
+        if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
+    }
+  }
+
+  // A `for` whose step adds to a plain variable and whose condition has a truth test is
+  // counted in place; comparing the stepped variable with a real constant and stepped by a
+  // real constant, it takes the condition from the variable it has just stepped.
+  static void For(XNode& n) {
+    const XNode& step = *n.c;
+    if (n.b->test && step.kind == tk::kAssign && (step.op == tk::kPlus || step.op == tk::kMinus) &&
+        step.a->access == kAccessListVar &&
+        (step.b->access == kAccessConst || step.b->access == kAccessListVar))
+      n.fn = StForCounted;
+    const XNode& cond = *n.b;
+    if (n.fn == StForCounted && step.b->access == kAccessConst && step.b->value.IsReal() &&
+        cond.kind == tk::kBinary && cond.a->access == kAccessListVar && cond.a->op == step.a->op &&
+        cond.a->owner == step.a->owner && cond.b->access == kAccessConst && cond.b->value.IsReal())
+      if (XFn fused = ForCountedConstFn(cond.op)) n.fn = fused;
+    // The condition must call nothing and the step must be a plain assignment to another
+    // variable.
+    const XNode& body = *n.d;
+    n.slot_once =
+        n.b->pure && PlainAssignment(body) && PlainAssignment(step) && step.a->op != body.a->op;
+  }
+
+  const CLanguage& lang_;
+};
+
+}  // namespace
+
+void Specialise(const CLanguage& lang, XProgram& program) {
+  Specialiser s(lang);
+  s.Node(program.root);
+  program.specialised = s.rewritten;
+}
+
+}  // namespace zorvex
