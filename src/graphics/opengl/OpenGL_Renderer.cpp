@@ -1,9 +1,6 @@
-#include "platform/Platform_GL.h"
+#include "graphics/opengl/OpenGL_Renderer.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -13,7 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Platform_GL_Shader.h"
+#include "graphics/opengl/OpenGL_Shader.h"
+#include "platform/Platform_GLContext.h"
 
 namespace zorvex {
 
@@ -112,21 +110,6 @@ constexpr int kVariantSlots[kGLUnitVariants] = {0, 1, 2, 4, 8};
 
 namespace {
 
-// Marks the loaded GL driver modules as never to be unloaded. The driver would otherwise be
-// dropped and loaded again with every device, and memory checkers could not name what the
-// driver keeps until exit.
-void PinDriverModules() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
-          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);  // the handle stays open
-        }
-        return 0;
-      },
-      nullptr);
-}
-
 bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std::string* error) {
   p.lean = kind != kFullProgram;
   GLuint vs = CompileShader(GL_VERTEX_SHADER,
@@ -189,9 +172,7 @@ bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std
 }  // namespace
 
 struct CGLRenderer::Impl {
-  SDL_Window* window = nullptr;
-  bool own_window = false;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<CGLContext> context;
 
   GLProgram programs[kProgramKinds][kGLUnitVariants];
   GLProgram* current_program = nullptr;
@@ -354,28 +335,8 @@ CGLRenderer::~CGLRenderer() {
   Destroy();
 }
 
-bool CGLRenderer::QueryDisplayMode(GLDisplayMode& mode, std::string* error) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      if (error) *error = SDL_GetError();
-      return false;
-    }
-  }
-  SDL_DisplayMode m;
-  if (SDL_GetCurrentDisplayMode(0, &m) != 0) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
-  mode.width = m.w;
-  mode.height = m.h;
-  // Bytes per pixel x 8: a 24-bit RGB888 desktop holds 4 bytes per pixel.
-  mode.bits_per_pixel = SDL_BYTESPERPIXEL(m.format) * 8;
-  mode.refresh_rate = m.refresh_rate;
-  return true;
-}
-
-bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bool depth,
-                         std::string* error) {
+bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, int back_height,
+                         bool depth, std::string* error) {
   Destroy();
   Impl& d = *impl_;
   auto fail = [&](const std::string& why) {
@@ -383,30 +344,10 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
     Destroy();
     return false;
   };
-  if (!window) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-      // Started once and kept for the life of the process: shutting the video subsystem down
-      // would unload the GL driver, and loading it again for every device costs time.
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
-    }
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  if (!window) {
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window = SDL_CreateWindow("zorvex", 0, 0, std::max(back_width, 1), std::max(back_height, 1),
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return fail(SDL_GetError());
-    d.own_window = true;
-  }
-  d.window = window;
-  d.context = SDL_GL_CreateContext(window);
-  if (!d.context) return fail(SDL_GetError());
-  if (SDL_GL_MakeCurrent(window, d.context) != 0) return fail(SDL_GetError());
+  if (!context || !context->Exists()) return fail("there is no OpenGL context");
+  d.context = std::move(context);
+  d.context->MakeCurrent();
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
-  PinDriverModules();
 
   for (int v = 0; v < kGLUnitVariants; ++v) {
     if (!BuildProgram(d.programs[kFullProgram][v], kFullProgram, kVariantSlots[v], false, error)) {
@@ -470,7 +411,7 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
 void CGLRenderer::Destroy() {
   Impl& d = *impl_;
   if (d.context) {
-    SDL_GL_MakeCurrent(d.window, d.context);
+    d.context->MakeCurrent();
     for (auto& [tex, fbo] : d.target_fbo)
       glDeleteFramebuffers(1, &fbo);
     for (auto& [tex, size] : d.tex_size) {
@@ -489,10 +430,8 @@ void CGLRenderer::Destroy() {
         if (p.id) glDeleteProgram(p.id);
       }
     }
-    SDL_GL_MakeCurrent(d.window, nullptr);
-    SDL_GL_DeleteContext(d.context);
+    d.context->Destroy();
   }
-  if (d.own_window && d.window) SDL_DestroyWindow(d.window);
   impl_ = std::make_unique<Impl>();
 }
 
@@ -515,7 +454,7 @@ bool CGLRenderer::HasDepth() const {
 }
 
 void CGLRenderer::SetSwapInterval(bool sync) {
-  SDL_GL_SetSwapInterval(sync ? 1 : 0);
+  if (impl_->context) impl_->context->SetSwapInterval(sync);
 }
 
 TextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_target) {
@@ -798,8 +737,9 @@ bool CGLRenderer::CopyTextureRect(TextureHandle dest, int dx, int dy, TextureHan
 bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y, int dest_width,
                           int dest_height, uint32_t window_color) {
   Impl& d = *impl_;
+  if (!d.context) return false;
   int ww = 0, wh = 0;
-  SDL_GL_GetDrawableSize(d.window, &ww, &wh);
+  d.context->DrawableSize(ww, wh);
   src_width = std::clamp(src_width, 0, d.back_width);
   src_height = std::clamp(src_height, 0, d.back_height);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -821,7 +761,7 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
                       wh - dest_y - dest_height, GL_COLOR_BUFFER_BIT,
                       whole ? GL_NEAREST : GL_LINEAR);
   }
-  SDL_GL_SwapWindow(d.window);
+  d.context->Swap();
   glBindFramebuffer(GL_FRAMEBUFFER, d.FramebufferOf(d.current_target));
   d.ApplyViewport();
   return glGetError() == GL_NO_ERROR;
@@ -829,7 +769,7 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
 
 void CGLRenderer::WindowSize(int& width, int& height) const {
   width = height = 0;
-  if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+  if (impl_->context) impl_->context->DrawableSize(width, height);
 }
 
 }  // namespace zorvex

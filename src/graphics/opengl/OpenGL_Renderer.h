@@ -3,8 +3,9 @@
 // batches of the render queue, textures, render targets and the back buffer as framebuffer
 // objects stored top row first, read-back and present.
 //
-// The renderer adds the correction from Direct3D's clip space to GL's itself. No GL or SDL type
-// appears here, so the rest of the runner never includes their headers.
+// The renderer adds the correction from Direct3D's clip space to GL's itself. No GL type
+// appears here, so the game, which builds the renderer, never includes GL's headers; the context
+// and its window are the platform's.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,9 @@
 
 #include "graphics/Graphics_Renderer.h"
 
-struct SDL_Window;
-
 namespace zorvex {
 
-struct GLDisplayMode {
-  int width = 0;
-  int height = 0;
-  int bits_per_pixel = 32;  // bytes per pixel x 8, so a 24-bit desktop reports 32
-  int refresh_rate = 0;     // 0 when the system does not know
-};
+class CGLContext;
 
 // Texture handles are GL texture names.
 class CGLRenderer final : public IRenderer {
@@ -32,14 +26,11 @@ class CGLRenderer final : public IRenderer {
   CGLRenderer(const CGLRenderer&) = delete;
   CGLRenderer& operator=(const CGLRenderer&) = delete;
 
-  // The current mode of the first display. Initialises SDL's video subsystem if needed.
-  static bool QueryDisplayMode(GLDisplayMode& mode, std::string* error);
-
-  // Creates a GL 3.3 core context on `window`, or on a hidden window of its own when `window`
-  // is null (tests and headless runs; SDL_VIDEODRIVER=offscreen gives EGL without X). The back
-  // buffer is an RGB8 framebuffer object of the given size, with a 16-bit depth buffer when
-  // `depth` is set. Returns false with a reason in `error`.
-  bool Create(SDL_Window* window, int back_width, int back_height, bool depth, std::string* error);
+  // Starts drawing in `context` (made current, kept until Destroy). The back buffer is an RGB8
+  // framebuffer object of the given size, with a 16-bit depth buffer when `depth` is set.
+  // Returns false with a reason in `error`.
+  bool Create(std::unique_ptr<CGLContext> context, int back_width, int back_height, bool depth,
+              std::string* error);
   void Destroy();
   bool Created() const;
   bool HasDepth() const;
