@@ -35,39 +35,32 @@ class CGLRenderer final : public IRenderer {
   bool Created() const;
   bool HasDepth() const;
 
-  // Also recreates every render target's depth detachment; textures survive.
+  // Textures and render targets survive.
   bool ResetBackBuffer(int back_width, int back_height, bool depth) override;
   int BackWidth() const override;
   int BackHeight() const override;
   void SetSwapInterval(bool sync) override;
 
   int MaxTextureSize() const override;
-  TextureHandle CreateTexture(int width, int height, bool render_target) override;
+  TextureHandle CreateTexture(int width, int height, bool render_target, bool depth) override;
   void FreeTexture(TextureHandle texture) override;
   bool UploadTexture(TextureHandle texture, int x, int y, int width, int height,
                      const uint32_t* pixels) override;
 
   // Drawing into a render-target texture drops the back buffer's depth buffer until the next
-  // ResetBackBuffer.
+  // ResetBackBuffer; a target's own depth buffer stays.
   bool SetRenderTarget(TextureHandle target) override;
   bool TargetSize(TextureHandle target, int& width, int& height) const override;
 
-  void SetViewport(int x, int y, int width, int height) override;
-  void SetWorld(const float m[16]) override;
-  void SetView(const float m[16]) override;
-  void SetProjection(const float m[16]) override;
-  void SetBlend(int32_t src, int32_t dest) override;
-  void SetCulling(bool cull_ccw) override;
-  void SetLighting(bool on) override;
-  void SetLight(int index, const CRenderLight& light) override;
-  void EnableLight(int index, bool on) override;
-  void SetFlatShading(bool flat) override;
-  void SetDepthTest(bool on) override;
-  void SetAlphaTest(bool on) override;
-  void SetFog(bool on, uint32_t color, float start, float end) override;
-  void SetLinearFilter(bool linear) override;
-  void SetWrap(bool wrap) override;
-  void SetModulate(bool modulate) override;
+  void ApplyState(const CRenderState& state, RenderStateMask changed) override;
+
+  // Handles are GL buffer names; each buffer has a vertex array of its own.
+  BufferHandle CreateBuffer(int vertex_count) override;
+  bool UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* vertices,
+                    int count) override;
+  void DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                  TextureHandle texture) override;
+  void FreeBuffer(BufferHandle buffer) override;
 
   void Clear(uint32_t color, bool target, bool depth) override;
   void DrawBatch(const CRenderBatch& batch) override;
