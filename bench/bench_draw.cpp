@@ -13,6 +13,7 @@
 
 #include "Bench_Frames.h"
 #include "game/Game.h"
+#include "game/Game_Graphics.h"
 
 namespace zorvex {
 namespace {
@@ -35,7 +36,7 @@ class DrawScene {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     game_ = std::make_unique<CGame>();
     CGraphics& g = game_->graphics;
-    if (!g.GraphicsStart(nullptr, kWidth, kHeight, false, error)) return false;
+    if (!StartGraphicsDevice(g, nullptr, kWidth, kHeight, false, error)) return false;
     g.device.SetDrawArea(kWidth, kHeight);
     g.device.SetViewport(0, 0, kWidth, kHeight);
     g.device.SetView2D(0, 0, kWidth, kHeight, 0);

@@ -12,6 +12,7 @@
 
 #include "Bench_Frames.h"
 #include "game/Game.h"
+#include "game/Game_Graphics.h"
 
 namespace zorvex {
 namespace {
@@ -29,7 +30,7 @@ class ParticleScene {
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
       setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
       CGraphics& g = game_->graphics;
-      if (!g.GraphicsStart(nullptr, kWidth, kHeight, false, error)) return false;
+      if (!StartGraphicsDevice(g, nullptr, kWidth, kHeight, false, error)) return false;
       g.device.SetDrawArea(kWidth, kHeight);
       g.device.SetViewport(0, 0, kWidth, kHeight);
       g.device.SetView2D(0, 0, kWidth, kHeight, 0);

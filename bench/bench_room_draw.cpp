@@ -13,6 +13,7 @@
 #include "Bench_Frames.h"
 #include "game/Game.h"
 #include "game/Game_Draw.h"
+#include "game/Game_Graphics.h"
 
 namespace zorvex {
 namespace {
@@ -31,7 +32,7 @@ class RoomScene {
     game_ = std::make_unique<CGame>();
     CGame& game = *game_;
     CGraphics& g = game.graphics;
-    if (!g.GraphicsStart(nullptr, kWidth, kHeight, false, error)) return false;
+    if (!StartGraphicsDevice(g, nullptr, kWidth, kHeight, false, error)) return false;
     game.resources.sprites.SetTextureMaker(&g.resource_textures);
     for (int t = 0; t < 4; ++t) {
       auto s = std::make_unique<CSprite>();

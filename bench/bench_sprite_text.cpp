@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "game/Game_Graphics.h"
 
 namespace zorvex {
 namespace {
@@ -21,7 +22,7 @@ class Scene {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     game_ = std::make_unique<CGame>();
     CGraphics& g = game_->graphics;
-    if (!g.GraphicsStart(nullptr, 640, 480, false, error)) return false;
+    if (!StartGraphicsDevice(g, nullptr, 640, 480, false, error)) return false;
     g.device.SetViewport(0, 0, 1, 1);
     ITextureMaker* maker = &g.resource_textures;
     game_->resources.sprites.SetTextureMaker(maker);

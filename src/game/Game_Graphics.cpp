@@ -1,13 +1,38 @@
 #include "game/Game_Graphics.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "game/Game.h"
 #include "game/Game_Draw.h"
 #include "game/Game_Load.h"
+#include "graphics/opengl/OpenGL_Renderer.h"
+#include "platform/Platform_GLContext.h"
 
 namespace zorvex {
+
+bool StartGraphicsDevice(CGraphics& g, const CWindow* window, int width, int height, bool sync,
+                         std::string* message) {
+  if (!g.GraphicsPrepare(width, height, sync, message)) return false;
+  const DisplayMode& display = g.device.display();
+  auto context = std::make_unique<CGLContext>();
+  auto gl = std::make_unique<CGLRenderer>();
+  std::string why;
+  if (!context->Create(window, display.width, display.height, &why) ||
+      !gl->Create(std::move(context), display.width, display.height, g.device.mode3d, &why)) {
+    if (message) {
+      *message =
+          "Failed to initialize drawing surfaces. Please check that your graphics card meets the "
+          "minimum requirements and that your drivers are up-to-date. If your graphics card has "
+          "little memory, try switching your computer to a lower resolution.";
+    }
+    return false;
+  }
+  g.GraphicsStart(std::move(gl), width, height);
+  return true;
+}
 
 void AttachGameWindow(CGame& game) {
   CGraphics& g = game.graphics;
@@ -45,7 +70,7 @@ bool PrepareGraphics(CGameCore& core) {
   w.SetFullScreen(s.start_fullscreen);
 
   std::string message;
-  if (!g.GraphicsStart(game.window.Handle(), 640, 480, s.use_synchronization, &message)) {
+  if (!StartGraphicsDevice(g, &game.window, 640, 480, s.use_synchronization, &message)) {
     ShowStartupMessage(game, message);
     return false;
   }

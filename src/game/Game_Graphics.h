@@ -4,11 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zorvex {
 
 class CGame;
 class CGameCore;
+class CGraphics;
+class CWindow;
+
+// Starts drawing: the OpenGL renderer on `window` (null, or a window that is not real: a hidden
+// window of its own) with a back buffer of the display's size, handed to the device with a
+// drawing area of width x height. On failure `message` is what to show.
+bool StartGraphicsDevice(CGraphics& g, const CWindow* window, int width, int height, bool sync,
+                         std::string* message);
 
 // PrepareGraphics (declared with the start-up spine in Game_Load.h) is defined with these.
 

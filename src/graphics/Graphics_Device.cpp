@@ -19,11 +19,10 @@ CGraphicsDevice::~CGraphicsDevice() {
 }
 
 bool CGraphicsDevice::ReadDisplayMode() {
-  return CGLRenderer::QueryDisplayMode(display_, nullptr);
+  return QueryDisplayMode(display_, nullptr);
 }
 
-bool CGraphicsDevice::Create(SDL_Window* window, int width, int height, bool sync,
-                             std::string* message) {
+bool CGraphicsDevice::Prepare(int width, int height, bool sync, std::string* message) {
   Release();
   synchronization = sync;
   if (!ReadDisplayMode()) {
@@ -40,18 +39,6 @@ bool CGraphicsDevice::Create(SDL_Window* window, int width, int height, bool syn
     }
     return false;
   }
-  auto gl = std::make_unique<CGLRenderer>();
-  std::string why;
-  if (!gl->Create(window, display_.width, display_.height, mode3d, &why)) {
-    if (message) {
-      *message =
-          "Failed to initialize drawing surfaces. Please check that your graphics card meets the "
-          "minimum requirements and that your drivers are up-to-date. If your graphics card has "
-          "little memory, try switching your computer to a lower resolution.";
-    }
-    return false;
-  }
-  Start(std::move(gl), width, height);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "graphics/Graphics_RenderQueue.h"
-#include "platform/Platform_GL.h"
+#include "platform/Platform_GLContext.h"
 
 namespace zorvex {
 
@@ -39,11 +39,11 @@ class CGraphicsDevice {
   // Whether a renderer was made (device life only; drawing never needs to ask).
   bool Exists() const { return renderer_ != nullptr; }
 
-  // Creates the OpenGL renderer with a back buffer of the display's size. `window` may be null
-  // for a hidden window of the renderer's own. Returns false with the message to show.
-  bool Create(SDL_Window* window, int width, int height, bool sync, std::string* message);
-  // Draws through `renderer` (the GL renderer, or a recorder in tests) with a drawing area of
-  // width x height, cut to its back buffer.
+  // Before a renderer is made: releases the old one, reads the display mode (the size of the
+  // back buffer to make) and checks that drawing can run on it. False with the message to show.
+  bool Prepare(int width, int height, bool sync, std::string* message);
+  // Draws through `renderer` (the GL renderer the game builds, or a recorder in tests) with a
+  // drawing area of width x height, cut to its back buffer.
   void Start(std::unique_ptr<IRenderer> renderer, int width, int height);
   void Release();
   // Rebuilds the back buffer for the current display mode and 3D flag and writes the render
@@ -51,7 +51,7 @@ class CGraphicsDevice {
   bool Reset();
 
   // The display mode as last read.
-  const GLDisplayMode& display() const { return display_; }
+  const DisplayMode& display() const { return display_; }
   bool ReadDisplayMode();
 
   // Back-buffer area: viewport and projection when nothing else is set, and the source of every
@@ -86,7 +86,7 @@ class CGraphicsDevice {
 
   std::unique_ptr<IRenderer> renderer_;
   CRenderQueue render_;
-  GLDisplayMode display_;
+  DisplayMode display_;
   CRenderSettings settings_;
 };
 

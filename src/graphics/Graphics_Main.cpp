@@ -1,6 +1,7 @@
 #include "graphics/Graphics_Main.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/Graphics_Color.h"
 
@@ -11,13 +12,15 @@ bool CGraphics::LoadD3DX() {
   return true;
 }
 
-bool CGraphics::GraphicsStart(SDL_Window* sdl_window, int width, int height, bool sync,
-                              std::string* message) {
+bool CGraphics::GraphicsPrepare(int width, int height, bool sync, std::string* message) {
   SurfaceFreeAll(*this);
   TextureClearAll(*this);
-  if (!device.Create(sdl_window, width, height, sync, message)) return false;
+  return device.Prepare(width, height, sync, message);
+}
+
+void CGraphics::GraphicsStart(std::unique_ptr<IRenderer> renderer, int width, int height) {
+  device.Start(std::move(renderer), width, height);
   window.display = {device.display().width, device.display().height};
-  return true;
 }
 
 void CGraphics::GraphicsStop() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,11 @@ class CGraphics {
   // there is nothing to load and this always succeeds.
   bool LoadD3DX();
 
-  // Creates the device on `window` (null: a hidden window of the renderer's own), empties the
-  // texture table and writes the render settings. On failure `message` is what to show.
-  bool GraphicsStart(SDL_Window* sdl_window, int width, int height, bool sync,
-                     std::string* message);
+  // Device start, in two halves around the making of the renderer (game/ builds it): empties
+  // the texture table and prepares the device (display mode and checks; on failure `message` is
+  // what to show), then draws through the renderer and writes the render settings.
+  bool GraphicsPrepare(int width, int height, bool sync, std::string* message);
+  void GraphicsStart(std::unique_ptr<IRenderer> renderer, int width, int height);
   void GraphicsStop();
 
   // Room start: the region becomes the room size, or the extent of the visible view ports

@@ -15,14 +15,16 @@ struct CallInfo {
 
 // Indexed by RenderCall.
 constexpr CallInfo kCalls[] = {
-    {"reset", 3},  {"swap_interval", 1}, {"create", 3},     {"free", 0},  {"upload", 4},
-    {"target", 0}, {"viewport", 4},      {"world", 0},      {"view", 0},  {"projection", 0},
-    {"blend", 2},  {"cull", 1},          {"lighting", 1},   {"light", 2}, {"light_enable", 2},
-    {"flat", 1},   {"depth_test", 1},    {"alpha_test", 1}, {"fog", 2},   {"filter", 1},
-    {"wrap", 1},   {"modulate", 1},      {"clear", 3},      {"draw", 3},  {"read", 4},
-    {"copy", 6},   {"present", 7},
+    {"reset", 3},         {"swap_interval", 1}, {"create", 4},       {"free", 0},
+    {"upload", 4},        {"target", 0},        {"viewport", 4},     {"world", 0},
+    {"view", 0},          {"projection", 0},    {"blend", 2},        {"cull", 1},
+    {"lighting", 1},      {"light", 2},         {"light_enable", 2}, {"flat", 1},
+    {"depth_test", 1},    {"alpha_test", 1},    {"fog", 2},          {"filter", 1},
+    {"wrap", 1},          {"modulate", 1},      {"clear", 3},        {"draw", 3},
+    {"read", 4},          {"copy", 6},          {"present", 7},      {"create_buffer", 2},
+    {"update_buffer", 3}, {"draw_buffer", 4},   {"free_buffer", 1},
 };
-static_assert(sizeof kCalls / sizeof kCalls[0] == static_cast<size_t>(RenderCall::kPresent) + 1);
+static_assert(sizeof kCalls / sizeof kCalls[0] == static_cast<size_t>(RenderCall::kFreeBuffer) + 1);
 
 const char* ModeName(int32_t mode) {
   switch (static_cast<BatchMode>(mode)) {
@@ -137,11 +139,13 @@ void CRecordingRenderer::SetSwapInterval(bool sync) {
   Add(RenderCall::kSwapInterval, {sync});
 }
 
-TextureHandle CRecordingRenderer::CreateTexture(int width, int height, bool render_target) {
+TextureHandle CRecordingRenderer::CreateTexture(int width, int height, bool render_target,
+                                                bool depth) {
   if (width < 1 || height < 1 || width > max_texture_size || height > max_texture_size) return 0;
-  textures_.push_back({width, height, render_target, true});
+  depth = depth && render_target;
+  textures_.push_back({width, height, render_target, depth, true});
   const TextureHandle h = static_cast<TextureHandle>(textures_.size());
-  CRenderRecord& r = Add(RenderCall::kCreateTexture, {width, height, render_target});
+  CRenderRecord& r = Add(RenderCall::kCreateTexture, {width, height, render_target, depth});
   r.texture_count = 1;
   r.textures[0] = h;
   return h;
@@ -195,71 +199,87 @@ bool CRecordingRenderer::TargetSize(TextureHandle target, int& width, int& heigh
   return true;
 }
 
-void CRecordingRenderer::SetViewport(int x, int y, int width, int height) {
-  Add(RenderCall::kViewport, {x, y, width, height});
+void CRecordingRenderer::ApplyState(const CRenderState& s, RenderStateMask changed) {
+  if (changed & kStateViewport) {
+    Add(RenderCall::kViewport, {s.viewport_x, s.viewport_y, s.viewport_w, s.viewport_h});
+  }
+  if (changed & kStateWorld) Add(RenderCall::kWorld, {}).ref = KeepMatrix(s.world);
+  if (changed & kStateView) Add(RenderCall::kView, {}).ref = KeepMatrix(s.view);
+  if (changed & kStateProjection) Add(RenderCall::kProjection, {}).ref = KeepMatrix(s.projection);
+  if (changed & kStateBlend) Add(RenderCall::kBlend, {s.blend_src, s.blend_dest});
+  if (changed & kStateCull) Add(RenderCall::kCulling, {s.cull});
+  if (changed & kStateLighting) Add(RenderCall::kLighting, {s.lighting});
+  if (changed & kStateLights) {
+    for (int i = 0; i < 8; ++i) {
+      if (!(s.lights[i] == state_.lights[i])) {
+        lights_.push_back(s.lights[i]);
+        Add(RenderCall::kLight, {i, s.lights[i].point}).ref =
+            static_cast<uint32_t>(lights_.size() - 1);
+      }
+      if (s.light_on[i] != state_.light_on[i]) Add(RenderCall::kEnableLight, {i, s.light_on[i]});
+    }
+  }
+  if (changed & kStateFlat) Add(RenderCall::kFlatShading, {s.flat});
+  if (changed & kStateDepthTest) Add(RenderCall::kDepthTest, {s.depth_test});
+  if (changed & kStateAlphaTest) Add(RenderCall::kAlphaTest, {s.alpha_test});
+  if (changed & kStateFog) {
+    CRenderRecord& r = Add(RenderCall::kFog, {s.fog, static_cast<int32_t>(s.fog_color)});
+    r.value[0] = s.fog_start;
+    r.value[1] = s.fog_end;
+  }
+  if (changed & kStateFilter) Add(RenderCall::kLinearFilter, {s.linear});
+  if (changed & kStateWrap) Add(RenderCall::kWrap, {s.wrap});
+  if (changed & kStateModulate) Add(RenderCall::kModulate, {s.modulate});
+  state_ = s;
 }
 
-void CRecordingRenderer::SetWorld(const float m[16]) {
-  Add(RenderCall::kWorld, {}).ref = KeepMatrix(m);
+CRecordingRenderer::Buffer* CRecordingRenderer::FindBuffer(BufferHandle handle) {
+  if (handle == 0 || handle > buffers_.size() || !buffers_[handle - 1].exists) return nullptr;
+  return &buffers_[handle - 1];
 }
 
-void CRecordingRenderer::SetView(const float m[16]) {
-  Add(RenderCall::kView, {}).ref = KeepMatrix(m);
+const std::vector<CRenderVertex>* CRecordingRenderer::BufferContents(BufferHandle buffer) const {
+  if (buffer == 0 || buffer > buffers_.size() || !buffers_[buffer - 1].exists) return nullptr;
+  return &buffers_[buffer - 1].vertices;
 }
 
-void CRecordingRenderer::SetProjection(const float m[16]) {
-  Add(RenderCall::kProjection, {}).ref = KeepMatrix(m);
+BufferHandle CRecordingRenderer::CreateBuffer(int vertex_count) {
+  if (vertex_count < 1) return 0;
+  buffers_.push_back({std::vector<CRenderVertex>(static_cast<size_t>(vertex_count)), true});
+  const BufferHandle h = static_cast<BufferHandle>(buffers_.size());
+  Add(RenderCall::kCreateBuffer, {vertex_count, static_cast<int32_t>(h)});
+  return h;
 }
 
-void CRecordingRenderer::SetBlend(int32_t src, int32_t dest) {
-  Add(RenderCall::kBlend, {src, dest});
+bool CRecordingRenderer::UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* v,
+                                      int count) {
+  Buffer* b = FindBuffer(buffer);
+  if (!b || first < 0 || count < 1 || static_cast<size_t>(first) + count > b->vertices.size()) {
+    return false;
+  }
+  std::copy_n(v, count, b->vertices.begin() + first);
+  Add(RenderCall::kUpdateBuffer, {static_cast<int32_t>(buffer), first, count});
+  return true;
 }
 
-void CRecordingRenderer::SetCulling(bool cull_ccw) {
-  Add(RenderCall::kCulling, {cull_ccw});
+void CRecordingRenderer::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                                    TextureHandle texture) {
+  Buffer* b = FindBuffer(buffer);
+  if (!b || first < 0 || count < 1 || static_cast<size_t>(first) + count > b->vertices.size() ||
+      kind < kPrimPointList || kind > kPrimTriangleFan || (texture != 0 && !Find(texture))) {
+    return;
+  }
+  CRenderRecord& r =
+      Add(RenderCall::kDrawBuffer, {static_cast<int32_t>(buffer), kind, first, count});
+  r.texture_count = texture ? 1 : 0;
+  r.textures[0] = texture;
 }
 
-void CRecordingRenderer::SetLighting(bool on) {
-  Add(RenderCall::kLighting, {on});
-}
-
-void CRecordingRenderer::SetLight(int index, const CRenderLight& light) {
-  lights_.push_back(light);
-  Add(RenderCall::kLight, {index, light.point}).ref = static_cast<uint32_t>(lights_.size() - 1);
-}
-
-void CRecordingRenderer::EnableLight(int index, bool on) {
-  Add(RenderCall::kEnableLight, {index, on});
-}
-
-void CRecordingRenderer::SetFlatShading(bool flat) {
-  Add(RenderCall::kFlatShading, {flat});
-}
-
-void CRecordingRenderer::SetDepthTest(bool on) {
-  Add(RenderCall::kDepthTest, {on});
-}
-
-void CRecordingRenderer::SetAlphaTest(bool on) {
-  Add(RenderCall::kAlphaTest, {on});
-}
-
-void CRecordingRenderer::SetFog(bool on, uint32_t color, float start, float end) {
-  CRenderRecord& r = Add(RenderCall::kFog, {on, static_cast<int32_t>(color)});
-  r.value[0] = start;
-  r.value[1] = end;
-}
-
-void CRecordingRenderer::SetLinearFilter(bool linear) {
-  Add(RenderCall::kLinearFilter, {linear});
-}
-
-void CRecordingRenderer::SetWrap(bool wrap) {
-  Add(RenderCall::kWrap, {wrap});
-}
-
-void CRecordingRenderer::SetModulate(bool modulate) {
-  Add(RenderCall::kModulate, {modulate});
+void CRecordingRenderer::FreeBuffer(BufferHandle buffer) {
+  Buffer* b = FindBuffer(buffer);
+  if (!b) return;
+  *b = Buffer();
+  Add(RenderCall::kFreeBuffer, {static_cast<int32_t>(buffer)});
 }
 
 void CRecordingRenderer::Clear(uint32_t color, bool target, bool depth) {

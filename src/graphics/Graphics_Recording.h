@@ -1,6 +1,8 @@
 // A renderer that draws nothing and records every call as a small comparable record, so that
-// tests can check draw order and state without pixels (and without a GL context). Textures get
-// handles 1, 2, 3, ... in creation order; reads answer pixels of 0.
+// tests can check draw order and state without pixels (and without a GL context). A state
+// change is recorded as one record per part that changed, in the order of RenderStatePart.
+// Textures and vertex buffers get handles 1, 2, 3, ... in creation order; reads answer pixels
+// of 0.
 #pragma once
 
 #include <array>
@@ -17,7 +19,7 @@ namespace zorvex {
 enum class RenderCall : uint8_t {
   kResetBackBuffer,  // arg: width, height, depth
   kSwapInterval,     // arg: sync
-  kCreateTexture,    // arg: width, height, render target; textures: the new handle
+  kCreateTexture,    // arg: width, height, render target, depth; textures: the new handle
   kFreeTexture,      // textures: the handle
   kUploadTexture,    // arg: x, y, width, height; textures: the handle
   kSetTarget,        // textures: the new target (none for the back buffer)
@@ -28,8 +30,8 @@ enum class RenderCall : uint8_t {
   kBlend,            // arg: src, dest
   kCulling,          // arg: on
   kLighting,         // arg: on
-  kLight,            // arg: index, point; ref: index into lights()
-  kEnableLight,      // arg: index, on
+  kLight,            // arg: index, point; ref: index into lights() (one per light that changed)
+  kEnableLight,      // arg: index, on (one per switch that changed)
   kFlatShading,      // arg: on
   kDepthTest,        // arg: on
   kAlphaTest,        // arg: on
@@ -42,6 +44,10 @@ enum class RenderCall : uint8_t {
   kReadPixels,       // arg: x, y, width, height; textures: the source (none for the back buffer)
   kCopyTextureRect,  // arg: dx, dy, sx, sy, width, height; textures: dest, src
   kPresent,          // arg: src w, src h, dest x, dest y, dest w, dest h, window colour
+  kCreateBuffer,     // arg: vertex count, the new handle
+  kUpdateBuffer,     // arg: handle, first, count
+  kDrawBuffer,       // arg: handle, kind, first, count; textures: the texture (none for 0)
+  kFreeBuffer,       // arg: handle
 };
 
 struct CRenderRecord {
@@ -83,6 +89,8 @@ class CRecordingRenderer final : public IRenderer {
   const std::vector<CRenderLight>& lights() const { return lights_; }
   // The vertices of a draw record, vertex_count of them.
   const CBatchVertex* VerticesOf(const CRenderRecord& draw) const;
+  // What a vertex buffer holds now; null for one that does not exist.
+  const std::vector<CRenderVertex>* BufferContents(BufferHandle buffer) const;
   int max_texture_size = 16384;
 
   bool ResetBackBuffer(int width, int height, bool depth) override;
@@ -90,28 +98,19 @@ class CRecordingRenderer final : public IRenderer {
   int BackHeight() const override { return back_height_; }
   void SetSwapInterval(bool sync) override;
   int MaxTextureSize() const override { return max_texture_size; }
-  TextureHandle CreateTexture(int width, int height, bool render_target) override;
+  TextureHandle CreateTexture(int width, int height, bool render_target, bool depth) override;
   void FreeTexture(TextureHandle texture) override;
   bool UploadTexture(TextureHandle texture, int x, int y, int width, int height,
                      const uint32_t* pixels) override;
   bool SetRenderTarget(TextureHandle target) override;
   bool TargetSize(TextureHandle target, int& width, int& height) const override;
-  void SetViewport(int x, int y, int width, int height) override;
-  void SetWorld(const float m[16]) override;
-  void SetView(const float m[16]) override;
-  void SetProjection(const float m[16]) override;
-  void SetBlend(int32_t src, int32_t dest) override;
-  void SetCulling(bool cull_ccw) override;
-  void SetLighting(bool on) override;
-  void SetLight(int index, const CRenderLight& light) override;
-  void EnableLight(int index, bool on) override;
-  void SetFlatShading(bool flat) override;
-  void SetDepthTest(bool on) override;
-  void SetAlphaTest(bool on) override;
-  void SetFog(bool on, uint32_t color, float start, float end) override;
-  void SetLinearFilter(bool linear) override;
-  void SetWrap(bool wrap) override;
-  void SetModulate(bool modulate) override;
+  void ApplyState(const CRenderState& state, RenderStateMask changed) override;
+  BufferHandle CreateBuffer(int vertex_count) override;
+  bool UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* vertices,
+                    int count) override;
+  void DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                  TextureHandle texture) override;
+  void FreeBuffer(BufferHandle buffer) override;
   void Clear(uint32_t color, bool target, bool depth) override;
   void DrawBatch(const CRenderBatch& batch) override;
   bool ReadPixels(TextureHandle source, int x, int y, int width, int height,
@@ -126,15 +125,23 @@ class CRecordingRenderer final : public IRenderer {
   struct Texture {
     int width = 0, height = 0;
     bool render_target = false;
+    bool depth = false;
+    bool exists = false;
+  };
+  struct Buffer {
+    std::vector<CRenderVertex> vertices;
     bool exists = false;
   };
   CRenderRecord& Add(RenderCall call, std::initializer_list<int32_t> args);
   const Texture* Find(TextureHandle handle) const;
+  Buffer* FindBuffer(BufferHandle handle);
   uint32_t KeepMatrix(const float m[16]);
 
   int back_width_, back_height_;
   TextureHandle target_ = 0;
   std::vector<Texture> textures_;  // handle h at index h - 1
+  std::vector<Buffer> buffers_;    // handle h at index h - 1
+  CRenderState state_;             // as last applied, to tell which light changed
   std::vector<CRenderRecord> records_;
   std::vector<std::array<float, 16>> matrices_;
   std::vector<CRenderLight> lights_;

@@ -97,86 +97,107 @@ void CRenderQueue::SetViewport(int x, int y, int width, int height) {
   if (x == s.viewport_x && y == s.viewport_y && width == s.viewport_w && height == s.viewport_h) {
     return;
   }
-  Flush();
   s.viewport_x = x;
   s.viewport_y = y;
   s.viewport_w = width;
   s.viewport_h = height;
-  renderer_->SetViewport(x, y, width, height);
+  Change(kStateViewport);
 }
 
-void CRenderQueue::SetWorld(const float m[16]) {
-  if (std::memcmp(state_.world, m, sizeof state_.world) == 0) return;
-  Flush();
-  std::memcpy(state_.world, m, sizeof state_.world);
-  renderer_->SetWorld(m);
-}
-
-void CRenderQueue::SetView(const float m[16]) {
-  if (std::memcmp(state_.view, m, sizeof state_.view) == 0) return;
-  Flush();
-  std::memcpy(state_.view, m, sizeof state_.view);
-  renderer_->SetView(m);
-}
-
-void CRenderQueue::SetProjection(const float m[16]) {
-  if (std::memcmp(state_.projection, m, sizeof state_.projection) == 0) return;
-  Flush();
-  std::memcpy(state_.projection, m, sizeof state_.projection);
-  renderer_->SetProjection(m);
-}
+// The matrices share one shape: a change is a different 16 floats.
+#define ZV_RENDER_MATRIX(Setter, field, part)                           \
+  void CRenderQueue::Setter(const float m[16]) {                        \
+    if (std::memcmp(state_.field, m, sizeof state_.field) == 0) return; \
+    std::memcpy(state_.field, m, sizeof state_.field);                  \
+    Change(part);                                                       \
+  }
+ZV_RENDER_MATRIX(SetWorld, world, kStateWorld)
+ZV_RENDER_MATRIX(SetView, view, kStateView)
+ZV_RENDER_MATRIX(SetProjection, projection, kStateProjection)
+#undef ZV_RENDER_MATRIX
 
 void CRenderQueue::SetBlend(int32_t src, int32_t dest) {
   if (src < kBlendZero || src > kBlendSrcAlphaSat) return;
   if (dest < kBlendZero || dest > kBlendSrcAlphaSat) return;
   if (src == state_.blend_src && dest == state_.blend_dest) return;
-  Flush();
   state_.blend_src = src;
   state_.blend_dest = dest;
-  renderer_->SetBlend(src, dest);
+  Change(kStateBlend);
 }
 
 // The on/off settings share one shape: send the batch and the value only on a change.
-#define ZV_RENDER_FLAG(Setter, field)  \
-  void CRenderQueue::Setter(bool on) { \
-    if (on == state_.field) return;    \
-    Flush();                           \
-    state_.field = on;                 \
-    renderer_->Setter(on);             \
+#define ZV_RENDER_FLAG(Setter, field, part) \
+  void CRenderQueue::Setter(bool on) {      \
+    if (on == state_.field) return;         \
+    state_.field = on;                      \
+    Change(part);                           \
   }
-ZV_RENDER_FLAG(SetCulling, cull)
-ZV_RENDER_FLAG(SetLighting, lighting)
-ZV_RENDER_FLAG(SetFlatShading, flat)
-ZV_RENDER_FLAG(SetDepthTest, depth_test)
-ZV_RENDER_FLAG(SetAlphaTest, alpha_test)
-ZV_RENDER_FLAG(SetLinearFilter, linear)
-ZV_RENDER_FLAG(SetWrap, wrap)
-ZV_RENDER_FLAG(SetModulate, modulate)
+ZV_RENDER_FLAG(SetCulling, cull, kStateCull)
+ZV_RENDER_FLAG(SetLighting, lighting, kStateLighting)
+ZV_RENDER_FLAG(SetFlatShading, flat, kStateFlat)
+ZV_RENDER_FLAG(SetDepthTest, depth_test, kStateDepthTest)
+ZV_RENDER_FLAG(SetAlphaTest, alpha_test, kStateAlphaTest)
+ZV_RENDER_FLAG(SetLinearFilter, linear, kStateFilter)
+ZV_RENDER_FLAG(SetWrap, wrap, kStateWrap)
+ZV_RENDER_FLAG(SetModulate, modulate, kStateModulate)
 #undef ZV_RENDER_FLAG
 
 void CRenderQueue::SetLight(int index, const CRenderLight& light) {
   if (index < 0 || index >= 8 || state_.lights[index] == light) return;
-  Flush();
   state_.lights[index] = light;
-  renderer_->SetLight(index, light);
+  Change(kStateLights);
 }
 
 void CRenderQueue::EnableLight(int index, bool on) {
   if (index < 0 || index >= 8 || state_.light_on[index] == on) return;
-  Flush();
   state_.light_on[index] = on;
-  renderer_->EnableLight(index, on);
+  Change(kStateLights);
 }
 
 void CRenderQueue::SetFog(bool on, uint32_t color, float start, float end) {
   CRenderState& s = state_;
   if (on == s.fog && color == s.fog_color && start == s.fog_start && end == s.fog_end) return;
-  Flush();
   s.fog = on;
   s.fog_color = color;
   s.fog_start = start;
   s.fog_end = end;
-  renderer_->SetFog(on, color, start, end);
+  Change(kStateFog);
+}
+
+RenderStateMask RenderStateChanges(const CRenderState& a, const CRenderState& b) {
+  auto same = [](const float* x, const float* y) { return std::memcmp(x, y, 16 * sizeof *x) == 0; };
+  RenderStateMask m = 0;
+  if (a.viewport_x != b.viewport_x || a.viewport_y != b.viewport_y ||
+      a.viewport_w != b.viewport_w || a.viewport_h != b.viewport_h) {
+    m |= kStateViewport;
+  }
+  if (!same(a.world, b.world)) m |= kStateWorld;
+  if (!same(a.view, b.view)) m |= kStateView;
+  if (!same(a.projection, b.projection)) m |= kStateProjection;
+  if (a.blend_src != b.blend_src || a.blend_dest != b.blend_dest) m |= kStateBlend;
+  if (a.cull != b.cull) m |= kStateCull;
+  if (a.lighting != b.lighting) m |= kStateLighting;
+  for (int i = 0; i < 8; ++i) {
+    if (!(a.lights[i] == b.lights[i]) || a.light_on[i] != b.light_on[i]) m |= kStateLights;
+  }
+  if (a.flat != b.flat) m |= kStateFlat;
+  if (a.depth_test != b.depth_test) m |= kStateDepthTest;
+  if (a.alpha_test != b.alpha_test) m |= kStateAlphaTest;
+  if (a.fog != b.fog || a.fog_color != b.fog_color || a.fog_start != b.fog_start ||
+      a.fog_end != b.fog_end) {
+    m |= kStateFog;
+  }
+  if (a.linear != b.linear) m |= kStateFilter;
+  if (a.wrap != b.wrap) m |= kStateWrap;
+  if (a.modulate != b.modulate) m |= kStateModulate;
+  return m;
+}
+
+void CRenderQueue::SetState(const CRenderState& state) {
+  const RenderStateMask changed = RenderStateChanges(state_, state);
+  if (changed == 0) return;
+  state_ = state;
+  Change(changed);
 }
 
 void CRenderQueue::Clear(uint32_t color, bool target, bool depth) {
@@ -272,6 +293,15 @@ void CRenderQueue::DrawQuad(const CRenderVertex v[4], TextureHandle texture) {
     vertices_.push_back(WithUnit(v[i], unit));
   const uint32_t q[6] = {b + 1, b + 2, b, b + 2, b + 3, b};
   indices_.insert(indices_.end(), q, q + 6);
+}
+
+void CRenderQueue::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                              TextureHandle texture) {
+  if (buffer == 0 || count <= 0 || kind < kPrimPointList || kind > kPrimTriangleFan) return;
+  Flush();
+  renderer_->DrawBuffer(buffer, kind, first, count, texture);
+  stats_.draw_calls++;
+  stats_.vertices += count;
 }
 
 void CRenderQueue::Flush() {

@@ -15,6 +15,9 @@
 
 namespace zorvex {
 
+// The parts in which two states differ.
+RenderStateMask RenderStateChanges(const CRenderState& a, const CRenderState& b);
+
 // Counters since the last ResetStats.
 struct CRenderStats {
   int64_t draw_calls = 0;  // batches sent
@@ -39,8 +42,8 @@ class CRenderQueue {
   void SetSwapInterval(bool sync) { renderer_->SetSwapInterval(sync); }
 
   int MaxTextureSize() const { return renderer_->MaxTextureSize(); }
-  TextureHandle CreateTexture(int width, int height, bool render_target) {
-    return renderer_->CreateTexture(width, height, render_target);
+  TextureHandle CreateTexture(int width, int height, bool render_target, bool depth = false) {
+    return renderer_->CreateTexture(width, height, render_target, depth);
   }
   void FreeTexture(TextureHandle texture);
   bool UploadTexture(TextureHandle texture, int x, int y, int width, int height,
@@ -70,6 +73,9 @@ class CRenderQueue {
   void SetWrap(bool wrap);
   void SetModulate(bool modulate);
   const CRenderState& state() const { return state_; }
+  // Everything at once (a state kept earlier comes back): the parts that differ reach the
+  // renderer in one call.
+  void SetState(const CRenderState& state);
 
   void Clear(uint32_t color, bool target, bool depth);
   // Adds a primitive to the batch (kinds 1..6; others are ignored). `texture` 0 draws
@@ -79,6 +85,15 @@ class CRenderQueue {
   void DrawQuad(const CRenderVertex vertices[4], TextureHandle texture);
   // Sends the pending batch.
   void Flush();
+
+  // Vertex buffers kept on the GPU (see IRenderer). A draw sends the pending batch first and
+  // counts as a draw call; kinds outside 1..6 and empty ranges are ignored.
+  BufferHandle CreateBuffer(int vertex_count) { return renderer_->CreateBuffer(vertex_count); }
+  bool UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* vertices, int count) {
+    return renderer_->UpdateBuffer(buffer, first, vertices, count);
+  }
+  void DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count, TextureHandle texture);
+  void FreeBuffer(BufferHandle buffer) { renderer_->FreeBuffer(buffer); }
 
   bool ReadPixels(TextureHandle source, int x, int y, int width, int height, uint32_t* out);
   bool CopyTextureRect(TextureHandle dest, int dx, int dy, TextureHandle src, int sx, int sy,
@@ -98,6 +113,12 @@ class CRenderQueue {
   // Sends the pending batch when it samples `texture`.
   void FlushIfUses(TextureHandle texture);
   void Discard();
+  // Called once state_ holds a change: sends the pending batch (the renderer still has the old
+  // state) and hands the change on.
+  void Change(RenderStateMask part) {
+    Flush();
+    renderer_->ApplyState(state_, part);
+  }
 
   CNullRenderer null_;
   IRenderer* renderer_ = &null_;

@@ -1,12 +1,13 @@
-// The renderer interface: what drawing needs from a backend (textures, render targets, state,
-// batches of vertices, clears, read-back and present). The OpenGL renderer in platform/
-// implements it; CRecordingRenderer records the calls for tests; CNullRenderer stands in while
-// there is no device. Drawing code never talks to a renderer directly: CRenderQueue sits in
-// between, keeps the state and gathers draws into batches.
+// The renderer interface: what drawing needs from a backend (textures, render targets with or
+// without depth, state, batches of vertices, vertex buffers kept on the GPU, clears, read-back
+// and present). The OpenGL renderer in graphics/opengl/ implements it; CRecordingRenderer
+// records the calls for tests; CNullRenderer stands in while there is no device. Drawing code
+// never talks to a renderer directly: CRenderQueue sits in between, keeps the state and gathers
+// draws into batches.
 //
 // Matrices are Direct3D-style row-vector matrices (16 floats, row-major, left-handed, depth
-// 0..1). Colours are 0xAARRGGBB. This header includes nothing but the standard library, so that
-// backends below the graphics layer can implement it.
+// 0..1). Colours are 0xAARRGGBB. This header includes nothing but the standard library, so a
+// backend needs nothing else of graphics/.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,8 @@ struct CRenderLight {
 
 // Texture handles are the renderer's own numbers; 0 is no texture and the back buffer.
 using TextureHandle = uint32_t;
+// Vertex buffers kept on the GPU between frames (models) have handles of their own; 0 is none.
+using BufferHandle = uint32_t;
 
 // A batch draws only one class of primitive: strips and fans arrive as indexed lists.
 enum class BatchMode : uint8_t { kPoints, kLines, kTriangles };
@@ -89,8 +92,9 @@ struct CRenderBatch {
   int texture_count = 0;
 };
 
-// The state every renderer starts in (and keeps through a back-buffer reset); the render queue
-// caches the same values, so only real changes reach a renderer.
+// The state every renderer starts in (and keeps through a back-buffer reset). The render queue
+// keeps the same value and hands it over whole with the parts that changed, so only real
+// changes reach a renderer and a new state is one new field and one bit.
 struct CRenderState {
   int viewport_x = 0, viewport_y = 0, viewport_w = 1, viewport_h = 1;
   float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -106,6 +110,28 @@ struct CRenderState {
   bool light_on[8] = {};
 };
 
+// The parts of CRenderState, as ApplyState is told which of them changed.
+enum RenderStatePart : uint32_t {
+  kStateViewport = 1u << 0,    // viewport_*
+  kStateWorld = 1u << 1,       // world
+  kStateView = 1u << 2,        // view
+  kStateProjection = 1u << 3,  // projection
+  kStateBlend = 1u << 4,       // blend_src, blend_dest: factors 1..11, colour and alpha alike
+  kStateCull = 1u << 5,        // cull: counter-clockwise triangles are dropped
+  kStateLighting = 1u << 6,    // lighting
+  kStateLights = 1u << 7,      // lights, light_on (any of the eight)
+  kStateFlat = 1u << 8,        // flat
+  kStateDepthTest = 1u << 9,   // depth_test: z test LESSEQUAL with writes
+  kStateAlphaTest = 1u << 10,  // alpha_test: keeps fragments with alpha > 0
+  kStateFog = 1u << 11,        // fog, fog_color, fog_start, fog_end
+  kStateFilter = 1u << 12,     // linear
+  kStateWrap = 1u << 13,       // wrap
+  kStateModulate = 1u << 14,   // modulate: texture x diffuse, or texture alone
+};
+using RenderStateMask = uint32_t;
+constexpr int kStateParts = 15;
+constexpr RenderStateMask kStateAll = (1u << kStateParts) - 1;
+
 class IRenderer {
  public:
   virtual ~IRenderer() = default;
@@ -119,37 +145,35 @@ class IRenderer {
   virtual void SetSwapInterval(bool sync) = 0;
 
   // Textures: one level, stored top row first, pixels 0xAARRGGBB; 0 when one cannot be made. A
-  // render-target texture can also be drawn into.
+  // render-target texture can also be drawn into, and with `depth` has a depth buffer of its
+  // own (16-bit, cleared to 1 when made; ignored for plain textures).
   virtual int MaxTextureSize() const = 0;
-  virtual TextureHandle CreateTexture(int width, int height, bool render_target) = 0;
+  virtual TextureHandle CreateTexture(int width, int height, bool render_target, bool depth) = 0;
   virtual void FreeTexture(TextureHandle texture) = 0;
   // Loads a rectangle of pixels (row pitch = width) into the texture.
   virtual bool UploadTexture(TextureHandle texture, int x, int y, int width, int height,
                              const uint32_t* pixels) = 0;
 
   // Drawing goes to the back buffer (0) or to a render-target texture; the viewport is left as
-  // it is. Render targets never have a depth buffer.
+  // it is.
   virtual bool SetRenderTarget(TextureHandle target) = 0;
   // The size of the back buffer (0) or of a render-target texture; false for anything else.
   virtual bool TargetSize(TextureHandle target, int& width, int& height) const = 0;
 
-  // State; the queue calls these only when a value changes, with no batch pending.
-  virtual void SetViewport(int x, int y, int width, int height) = 0;
-  virtual void SetWorld(const float m[16]) = 0;
-  virtual void SetView(const float m[16]) = 0;
-  virtual void SetProjection(const float m[16]) = 0;
-  virtual void SetBlend(int32_t src, int32_t dest) = 0;  // factors 1..11, colour and alpha alike
-  virtual void SetCulling(bool cull_ccw) = 0;
-  virtual void SetLighting(bool on) = 0;
-  virtual void SetLight(int index, const CRenderLight& light) = 0;  // index 0..7
-  virtual void EnableLight(int index, bool on) = 0;
-  virtual void SetFlatShading(bool flat) = 0;
-  virtual void SetDepthTest(bool on) = 0;  // z test LESSEQUAL with writes
-  virtual void SetAlphaTest(bool on) = 0;  // keeps fragments with alpha > 0
-  virtual void SetFog(bool on, uint32_t color, float start, float end) = 0;
-  virtual void SetLinearFilter(bool linear) = 0;
-  virtual void SetWrap(bool wrap) = 0;
-  virtual void SetModulate(bool modulate) = 0;  // texture x diffuse, or texture alone
+  // The state is `state` from now on; `changed` names the parts that differ from the last one
+  // (kStateAll when unsure). The queue calls this only for real changes, with no batch pending.
+  virtual void ApplyState(const CRenderState& state, RenderStateMask changed) = 0;
+
+  // Vertex buffers that stay on the GPU between frames: storage for `vertex_count` vertices
+  // (0 when it cannot be made), loaded in parts, drawn in parts with the current state as
+  // primitives of one kind (1..6, as the game numbers them) sampling one texture (0: none) on
+  // unit 0. An update or a draw outside the buffer does nothing (the update says false).
+  virtual BufferHandle CreateBuffer(int vertex_count) = 0;
+  virtual bool UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* vertices,
+                            int count) = 0;
+  virtual void DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                          TextureHandle texture) = 0;
+  virtual void FreeBuffer(BufferHandle buffer) = 0;
 
   // Clears the viewport of the current target: colour when `target`, depth when `depth` and
   // the target has a depth buffer.
@@ -172,8 +196,8 @@ class IRenderer {
   virtual void WindowSize(int& width, int& height) const = 0;
 };
 
-// The renderer while there is no device: nothing is drawn, no texture can be made, nothing can
-// be read or presented.
+// The renderer while there is no device: nothing is drawn, no texture or buffer can be made,
+// nothing can be read or presented.
 class CNullRenderer final : public IRenderer {
  public:
   bool ResetBackBuffer(int, int, bool) override { return false; }
@@ -181,7 +205,7 @@ class CNullRenderer final : public IRenderer {
   int BackHeight() const override { return 0; }
   void SetSwapInterval(bool) override {}
   int MaxTextureSize() const override { return 0; }
-  TextureHandle CreateTexture(int, int, bool) override { return 0; }
+  TextureHandle CreateTexture(int, int, bool, bool) override { return 0; }
   void FreeTexture(TextureHandle) override {}
   bool UploadTexture(TextureHandle, int, int, int, int, const uint32_t*) override { return false; }
   bool SetRenderTarget(TextureHandle target) override { return target == 0; }
@@ -189,22 +213,11 @@ class CNullRenderer final : public IRenderer {
     width = height = 0;
     return target == 0;
   }
-  void SetViewport(int, int, int, int) override {}
-  void SetWorld(const float*) override {}
-  void SetView(const float*) override {}
-  void SetProjection(const float*) override {}
-  void SetBlend(int32_t, int32_t) override {}
-  void SetCulling(bool) override {}
-  void SetLighting(bool) override {}
-  void SetLight(int, const CRenderLight&) override {}
-  void EnableLight(int, bool) override {}
-  void SetFlatShading(bool) override {}
-  void SetDepthTest(bool) override {}
-  void SetAlphaTest(bool) override {}
-  void SetFog(bool, uint32_t, float, float) override {}
-  void SetLinearFilter(bool) override {}
-  void SetWrap(bool) override {}
-  void SetModulate(bool) override {}
+  void ApplyState(const CRenderState&, RenderStateMask) override {}
+  BufferHandle CreateBuffer(int) override { return 0; }
+  bool UpdateBuffer(BufferHandle, int, const CRenderVertex*, int) override { return false; }
+  void DrawBuffer(BufferHandle, int32_t, int, int, TextureHandle) override {}
+  void FreeBuffer(BufferHandle) override {}
   void Clear(uint32_t, bool, bool) override {}
   void DrawBatch(const CRenderBatch&) override {}
   bool ReadPixels(TextureHandle, int, int, int, int, uint32_t*) override { return false; }

@@ -36,7 +36,7 @@ TextureHandle HandleOf(const CGraphics& g, const CSurface& s) {
 
 }  // namespace
 
-int SurfaceCreate(CGraphics& g, int width, int height) {
+int SurfaceCreate(CGraphics& g, int width, int height, bool depth) {
   // A texture of side 0 would be rounded up to 1; such a surface cannot be drawn into.
   if (width < 1 || height < 1 || !g.device.Exists()) return -1;
   // Video memory runs out long before the largest texture side squared: beyond 2^26 pixels
@@ -44,7 +44,7 @@ int SurfaceCreate(CGraphics& g, int width, int height) {
   const int max = g.device.render().MaxTextureSize();
   const int64_t tw = TextureSizeRule(width, max), th = TextureSizeRule(height, max);
   if (tw * th > kMaxSurfacePixels) return -1;
-  const int texture = TextureCreate(g, width, height, true);
+  const int texture = TextureCreate(g, width, height, true, depth);
   if (texture < 0) return -1;
   CSurface s;
   s.texture = texture;

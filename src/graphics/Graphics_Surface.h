@@ -1,7 +1,7 @@
 // Surfaces: off-screen drawing areas that games draw into instead of the screen and then draw,
-// read, save or copy like images. Each is a render-target texture without depth; ids are slots
-// of the surface table (a free slot is reused before the table grows). Every device reset frees
-// them all.
+// read, save or copy like images. Each is a render-target texture, without depth unless made
+// with it (3D drawing into a surface); ids are slots of the surface table (a free slot is
+// reused before the table grows). Every device reset frees them all.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,10 @@ constexpr const char* kNoSurfaceMessage = "Trying to use non-existing surface.";
 // The largest texture a surface may take, in pixels.
 constexpr int64_t kMaxSurfacePixels = int64_t{1} << 26;
 
-// A new surface of w x h pixels, cleared to transparent black; -1 when no texture can be made
-// (no device, a side below 1 or beyond the largest texture, a texture beyond 2^26 pixels).
-int SurfaceCreate(CGraphics& g, int width, int height);
+// A new surface of w x h pixels, cleared to transparent black (with `depth`, a depth buffer of
+// its own cleared to the far plane); -1 when no texture can be made (no device, a side below 1
+// or beyond the largest texture, a texture beyond 2^26 pixels).
+int SurfaceCreate(CGraphics& g, int width, int height, bool depth = false);
 // Frees it, sending drawing back to the back buffer first when it is the target.
 void SurfaceFree(CGraphics& g, int id);
 // Every surface goes (device reset, device end); their ids become free.

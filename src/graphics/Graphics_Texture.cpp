@@ -36,13 +36,13 @@ void CTextureTable::Remove(int id) {
   if (id >= 0 && static_cast<size_t>(id) < items_.size()) items_[id] = RTexture();
 }
 
-int TextureCreate(CGraphics& g, int width, int height, bool render_target) {
+int TextureCreate(CGraphics& g, int width, int height, bool render_target, bool depth) {
   CRenderQueue& render = g.device.render();
   // Without a device the largest texture is 0: nothing can be made.
   int tw = TextureSizeRule(width, render.MaxTextureSize());
   int th = TextureSizeRule(height, render.MaxTextureSize());
   if (tw == 0 || th == 0) return -1;
-  TextureHandle h = render.CreateTexture(tw, th, render_target);
+  TextureHandle h = render.CreateTexture(tw, th, render_target, depth);
   if (h == 0) return -1;
   RTexture t;
   t.handle = h;

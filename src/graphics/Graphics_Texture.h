@@ -39,8 +39,9 @@ class CTextureTable {
   std::vector<RTexture> items_;
 };
 
-// Texture operations; without a device every one fails (-1) or does nothing.
-int TextureCreate(CGraphics& g, int width, int height, bool render_target);
+// Texture operations; without a device every one fails (-1) or does nothing. A render target
+// made with `depth` has a depth buffer of its own.
+int TextureCreate(CGraphics& g, int width, int height, bool render_target, bool depth = false);
 // Pixels 0xAARRGGBB, top row first, width x height of them.
 int TextureFromImage(CGraphics& g, int width, int height, const uint32_t* pixels);
 // White with the given alpha per pixel (font glyph sheets).

@@ -4,6 +4,8 @@
 // triangles, a strip of n vertices n - 2 triangles, a line strip of n vertices n - 1 segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -238,6 +240,153 @@ TEST(RenderQueue, CountsBatchesAndVerticesAndReadsAfterDrawing) {
   EXPECT_FLOAT_EQ(v[0].x, -0.5f);  // textures are placed half a pixel up and left
   EXPECT_FLOAT_EQ(v[6].x, 3.01f);  // the rectangle's exact right edge moved to cover column 3
   EXPECT_EQ(RecordText(got[0]), "draw triangles v=8 i=12 tex=[1]");
+}
+
+// Every part of the state is told apart: one field changed names its part and no other, and the
+// parts together are all there are.
+TEST(RenderQueue, EachFieldOfTheStateIsOnePart) {
+  struct PartCase {
+    const char* name;
+    void (*change)(CRenderState&);
+    RenderStateMask part;
+  };
+  const PartCase cases[] = {
+      {"viewport", [](CRenderState& s) { s.viewport_y = 3; }, kStateViewport},
+      {"world", [](CRenderState& s) { s.world[12] = 5; }, kStateWorld},
+      {"view", [](CRenderState& s) { s.view[0] = -1; }, kStateView},
+      {"projection", [](CRenderState& s) { s.projection[15] = 0; }, kStateProjection},
+      {"blend", [](CRenderState& s) { s.blend_dest = kBlendOne; }, kStateBlend},
+      {"cull", [](CRenderState& s) { s.cull = true; }, kStateCull},
+      {"lighting", [](CRenderState& s) { s.lighting = true; }, kStateLighting},
+      {"a light", [](CRenderState& s) { s.lights[7].range = 9; }, kStateLights},
+      {"a light's switch", [](CRenderState& s) { s.light_on[0] = true; }, kStateLights},
+      {"flat", [](CRenderState& s) { s.flat = true; }, kStateFlat},
+      {"depth test", [](CRenderState& s) { s.depth_test = true; }, kStateDepthTest},
+      {"alpha test", [](CRenderState& s) { s.alpha_test = true; }, kStateAlphaTest},
+      {"fog colour", [](CRenderState& s) { s.fog_color = 0xFF; }, kStateFog},
+      {"fog end", [](CRenderState& s) { s.fog_end = 2; }, kStateFog},
+      {"filter", [](CRenderState& s) { s.linear = false; }, kStateFilter},
+      {"wrap", [](CRenderState& s) { s.wrap = true; }, kStateWrap},
+      {"modulate", [](CRenderState& s) { s.modulate = false; }, kStateModulate},
+  };
+  RenderStateMask all = 0;
+  for (const PartCase& c : cases) {
+    CRenderState s;
+    c.change(s);
+    EXPECT_EQ(RenderStateChanges(CRenderState(), s), c.part) << c.name;
+    EXPECT_EQ(RenderStateChanges(s, s), 0u) << c.name;
+    all |= c.part;
+  }
+  EXPECT_EQ(all, kStateAll);
+}
+
+// A kept state comes back in one call naming only what differs, recorded part by part; the
+// lights that changed are recorded one by one.
+TEST(RenderQueue, AKeptStateComesBackInOneCall) {
+  RecordedGame rg;
+  CGraphics& g = rg.game.graphics;
+  CRenderQueue& q = g.device.render();
+  const CRenderState kept = q.state();
+  TextureDraw(g, rg.ids[0], 0, 0);
+  DrawSetBlendMode(g, 1);
+  g.device.SetTextureRepeat(true);
+  g.device.SetView2D(0, 0, 32, 32, 0);
+  CRenderLight light;
+  light.point = true;
+  light.range = 100;
+  q.SetLight(2, light);
+  q.EnableLight(5, true);
+  EXPECT_EQ(rg.rec->Take().size(), 1u + 1 + 1 + 2 + 2);  // the draw, blend, wrap, camera, lights
+
+  CRenderState lit = kept;
+  lit.lights[2] = light;
+  lit.light_on[5] = true;
+  TextureDraw(g, rg.ids[0], 0, 0);
+  q.SetState(lit);
+  q.SetState(lit);  // nothing differs
+  // The quad itself turns repeat off again before it joins the batch.
+  const std::vector<CRenderRecord> expected = {
+      MakeRecord(R::kWrap, {0}), MakeDrawRecord(kTri, 4, 6, {1}), MakeRecord(R::kView, {}),
+      MakeRecord(R::kProjection, {}), MakeRecord(R::kBlend, {kBlendSrcAlpha, kBlendInvSrcAlpha})};
+  std::vector<CRenderRecord> got = rg.rec->Take();
+  EXPECT_EQ(got, expected) << RecordsText(got);
+  std::array<float, 16> projection;
+  std::copy_n(kept.projection, 16, projection.begin());
+  EXPECT_EQ(rg.rec->matrices().back(), projection);
+
+  q.SetState(kept);  // the lights go back: light 2 to its defaults, light 5 off
+  const std::vector<CRenderRecord> lights = {MakeRecord(R::kLight, {2, 0}),
+                                             MakeRecord(R::kEnableLight, {5, 0})};
+  got = rg.rec->Take();
+  EXPECT_EQ(got, lights) << RecordsText(got);
+  EXPECT_EQ(rg.rec->lights().back(), CRenderLight());
+}
+
+// Vertex buffers stay with the renderer: loaded in parts, drawn in parts after the pending
+// batch, each draw a draw call; nothing happens outside a buffer, for a freed one or for a
+// kind outside 1..6.
+TEST(RenderQueue, VertexBuffersAreLoadedAndDrawnInParts) {
+  RecordedGame rg;
+  CGraphics& g = rg.game.graphics;
+  CRenderQueue& q = g.device.render();
+  CRenderVertex v[6] = {};
+  for (int i = 0; i < 6; ++i)
+    v[i].x = static_cast<float>(i + 1);
+  const BufferHandle b = q.CreateBuffer(6);
+  ASSERT_EQ(b, 1u);
+  EXPECT_EQ(q.CreateBuffer(0), 0u);
+  EXPECT_TRUE(q.UpdateBuffer(b, 0, v, 6));
+  EXPECT_TRUE(q.UpdateBuffer(b, 4, v, 2));  // the first two again as the last two
+  EXPECT_FALSE(q.UpdateBuffer(b, 5, v, 2));
+  EXPECT_FALSE(q.UpdateBuffer(b, -1, v, 1));
+  EXPECT_FALSE(q.UpdateBuffer(b + 1, 0, v, 1));
+  const std::vector<CRenderVertex>* held = rg.rec->BufferContents(b);
+  ASSERT_NE(held, nullptr);
+  const float xs[6] = {1, 2, 3, 4, 1, 2};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_FLOAT_EQ((*held)[static_cast<size_t>(i)].x, xs[i]) << i;
+
+  q.ResetStats();
+  TextureDraw(g, rg.ids[0], 0, 0);
+  q.DrawBuffer(b, kPrimTriangleStrip, 0, 6, g.textures.Get(rg.ids[1])->handle);
+  q.DrawBuffer(b, kPrimLineList, 2, 4, 0);
+  EXPECT_EQ(q.Stats().draw_calls, 3);
+  EXPECT_EQ(q.Stats().vertices, 4 + 6 + 4);
+  q.DrawBuffer(b, kPrimTriangleList, 3, 4, 0);  // past the end
+  q.DrawBuffer(b, 7, 0, 3, 0);
+  q.DrawBuffer(b, kPrimPointList, 0, 0, 0);
+  q.FreeBuffer(b);
+  EXPECT_EQ(rg.rec->BufferContents(b), nullptr);
+  q.DrawBuffer(b, kPrimPointList, 0, 1, 0);
+  q.FreeBuffer(b);
+  const std::vector<CRenderRecord> expected = {
+      MakeRecord(R::kCreateBuffer, {6, 1}),
+      MakeRecord(R::kUpdateBuffer, {1, 0, 6}),
+      MakeRecord(R::kUpdateBuffer, {1, 4, 2}),
+      MakeDrawRecord(kTri, 4, 6, {1}),
+      Tex(R::kDrawBuffer, 2, {1, kPrimTriangleStrip, 0, 6}),
+      MakeRecord(R::kDrawBuffer, {1, kPrimLineList, 2, 4}),
+      MakeRecord(R::kFreeBuffer, {1})};
+  const std::vector<CRenderRecord> got = rg.rec->Take();
+  EXPECT_EQ(got, expected) << RecordsText(got);
+  EXPECT_EQ(RecordText(got[4]), "draw_buffer 1 5 0 6 tex=[2]");
+}
+
+// A render target asks for a depth buffer of its own only when told to; a plain texture never.
+TEST(RenderQueue, RenderTargetsHaveDepthWhenAskedFor) {
+  RecordedGame rg;
+  CGraphics& g = rg.game.graphics;
+  const int deep = SurfaceCreate(g, 16, 8, true);
+  const int flat = SurfaceCreate(g, 16, 8);
+  ASSERT_GE(deep, 0);
+  ASSERT_GE(flat, 0);
+  EXPECT_GE(TextureCreate(g, 4, 4, false, true), 0);
+  const std::vector<CRenderRecord> got = rg.rec->Take();
+  ASSERT_EQ(got.size(), 3u) << RecordsText(got);
+  EXPECT_EQ(got[0], Tex(R::kCreateTexture, 10, {16, 8, 1, 1})) << RecordsText(got);
+  EXPECT_EQ(got[1], Tex(R::kCreateTexture, 11, {16, 8, 1, 0}));
+  EXPECT_EQ(got[2], Tex(R::kCreateTexture, 12, {4, 4, 0, 0}));
+  EXPECT_EQ(RecordText(got[0]), "create 16 8 1 1 tex=[10]");
 }
 
 TEST(RenderQueue, WithoutADeviceNothingIsMadeOrDrawn) {

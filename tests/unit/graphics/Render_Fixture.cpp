@@ -11,7 +11,7 @@ void RenderTest::SetUp() {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   game_ = std::make_unique<CGame>();
   std::string message;
-  ASSERT_TRUE(g().GraphicsStart(nullptr, Width(), Height(), false, &message)) << message;
+  ASSERT_TRUE(StartGraphicsDevice(g(), nullptr, Width(), Height(), false, &message)) << message;
   g().window.region_width = Width();
   g().window.region_height = Height();
   g().device.SetDrawArea(Width(), Height());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/Game.h"
+#include "game/Game_Graphics.h"
 
 namespace zorvex::testing {
 

@@ -1,9 +1,6 @@
-#include "platform/Platform_GL.h"
+#include "graphics/opengl/OpenGL_Renderer.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -13,7 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Platform_GL_Shader.h"
+#include "graphics/opengl/OpenGL_Shader.h"
+#include "platform/Platform_GLContext.h"
 
 namespace zorvex {
 
@@ -40,6 +38,14 @@ GLenum BlendFactorToGL(int32_t f) {
       GL_SRC_ALPHA_SATURATE,
   };
   return f >= 1 && f <= 11 ? kTable[f] : GL_ZERO;
+}
+
+// Primitive kinds 1..6 as GL draws them from a vertex buffer; GL takes the first vertex of a
+// strip's or fan's triangle for flat shading where the old pipeline did.
+GLenum PrimitiveToGL(int32_t kind) {
+  static const GLenum kTable[7] = {GL_POINTS,    GL_POINTS,         GL_LINES,       GL_LINE_STRIP,
+                                   GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+  return kTable[kind >= kPrimPointList && kind <= kPrimTriangleFan ? kind : 0];
 }
 
 GLenum ModeToGL(BatchMode mode) {
@@ -71,6 +77,28 @@ void Stream(GLenum target, GLsizeiptr& size, GLsizeiptr bytes, const void* data)
   } else {
     glBufferSubData(target, 0, bytes, data);
   }
+}
+
+// Attributes 0..3 (position, normal, colour, texture coordinates) of the bound vertex array
+// read the bound buffer as vertices of `stride` bytes that begin as CRenderVertex does; a batch
+// vertex adds its unit after them.
+static_assert(offsetof(CBatchVertex, u) == offsetof(CRenderVertex, u) &&
+              offsetof(CBatchVertex, color) == offsetof(CRenderVertex, color) &&
+              offsetof(CBatchVertex, unit) == sizeof(CRenderVertex));
+void PointVertexAttributes(GLsizei stride) {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(CRenderVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(CRenderVertex, nx)));
+  glEnableVertexAttribArray(2);
+  // 0xAARRGGBB in memory is B, G, R, A: GL_BGRA as the size swizzles it to RGBA.
+  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(CRenderVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(CRenderVertex, u)));
 }
 
 GLuint CompileShader(GLenum type, const char* source, std::string* error) {
@@ -111,21 +139,6 @@ enum GLProgramKind { kFullProgram, kLeanProgram, kLeanAlphaTestProgram, kProgram
 constexpr int kVariantSlots[kGLUnitVariants] = {0, 1, 2, 4, 8};
 
 namespace {
-
-// Marks the loaded GL driver modules as never to be unloaded. The driver would otherwise be
-// dropped and loaded again with every device, and memory checkers could not name what the
-// driver keeps until exit.
-void PinDriverModules() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
-          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);  // the handle stays open
-        }
-        return 0;
-      },
-      nullptr);
-}
 
 bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std::string* error) {
   p.lean = kind != kFullProgram;
@@ -189,9 +202,7 @@ bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std
 }  // namespace
 
 struct CGLRenderer::Impl {
-  SDL_Window* window = nullptr;
-  bool own_window = false;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<CGLContext> context;
 
   GLProgram programs[kProgramKinds][kGLUnitVariants];
   GLProgram* current_program = nullptr;
@@ -209,8 +220,12 @@ struct CGLRenderer::Impl {
   int back_width = 0, back_height = 0;
   bool back_has_depth = false;
 
-  // Render-target textures and their framebuffers; sizes of every texture.
-  std::unordered_map<GLuint, GLuint> target_fbo;
+  // Render-target textures: their framebuffers and depth buffers (0 without); sizes of every
+  // texture.
+  struct Target {
+    GLuint fbo = 0, depth = 0;
+  };
+  std::unordered_map<GLuint, Target> target_fbo;
   struct TexSize {
     int w, h;
   };
@@ -220,23 +235,31 @@ struct CGLRenderer::Impl {
   // The texture bound to each unit the batches use.
   GLuint bound[kGLTextureSlots] = {};
 
-  // State as the queue last set it; the viewport follows the back buffer and SetViewport.
+  // Vertex buffers kept between frames, by buffer name.
+  struct Buffer {
+    GLuint vao = 0;
+    int count = 0;
+  };
+  std::unordered_map<GLuint, Buffer> buffers;
+
+  // State as the queue last applied it; the viewport also follows the back buffer.
   CRenderState state;
   bool fog_w = false;
 
   GLuint FramebufferOf(GLuint target) const {
     if (target == 0) return back_fbo;
     auto it = target_fbo.find(target);
-    return it == target_fbo.end() ? back_fbo : it->second;
+    return it == target_fbo.end() ? back_fbo : it->second.fbo;
+  }
+
+  bool CurrentHasDepth() const {
+    if (current_target == 0) return back_has_depth;
+    auto it = target_fbo.find(current_target);
+    return it != target_fbo.end() && it->second.depth != 0;
   }
 
   void ApplyViewport() {
     glViewport(state.viewport_x, state.viewport_y, state.viewport_w, state.viewport_h);
-    uniform_version++;
-  }
-
-  void SetMatrix(float* cache, const float m[16]) {
-    std::memcpy(cache, m, 16 * sizeof(float));
     uniform_version++;
   }
 
@@ -354,28 +377,8 @@ CGLRenderer::~CGLRenderer() {
   Destroy();
 }
 
-bool CGLRenderer::QueryDisplayMode(GLDisplayMode& mode, std::string* error) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      if (error) *error = SDL_GetError();
-      return false;
-    }
-  }
-  SDL_DisplayMode m;
-  if (SDL_GetCurrentDisplayMode(0, &m) != 0) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
-  mode.width = m.w;
-  mode.height = m.h;
-  // Bytes per pixel x 8: a 24-bit RGB888 desktop holds 4 bytes per pixel.
-  mode.bits_per_pixel = SDL_BYTESPERPIXEL(m.format) * 8;
-  mode.refresh_rate = m.refresh_rate;
-  return true;
-}
-
-bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bool depth,
-                         std::string* error) {
+bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, int back_height,
+                         bool depth, std::string* error) {
   Destroy();
   Impl& d = *impl_;
   auto fail = [&](const std::string& why) {
@@ -383,30 +386,10 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
     Destroy();
     return false;
   };
-  if (!window) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-      // Started once and kept for the life of the process: shutting the video subsystem down
-      // would unload the GL driver, and loading it again for every device costs time.
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
-    }
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  if (!window) {
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window = SDL_CreateWindow("zorvex", 0, 0, std::max(back_width, 1), std::max(back_height, 1),
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return fail(SDL_GetError());
-    d.own_window = true;
-  }
-  d.window = window;
-  d.context = SDL_GL_CreateContext(window);
-  if (!d.context) return fail(SDL_GetError());
-  if (SDL_GL_MakeCurrent(window, d.context) != 0) return fail(SDL_GetError());
+  if (!context || !context->Exists()) return fail("there is no OpenGL context");
+  d.context = std::move(context);
+  d.context->MakeCurrent();
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
-  PinDriverModules();
 
   for (int v = 0; v < kGLUnitVariants; ++v) {
     if (!BuildProgram(d.programs[kFullProgram][v], kFullProgram, kVariantSlots[v], false, error)) {
@@ -423,19 +406,7 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
   glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
   const GLsizei stride = sizeof(GPUVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(GPUVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(GPUVertex, nx)));
-  glEnableVertexAttribArray(2);
-  // 0xAARRGGBB in memory is B, G, R, A: GL_BGRA as the size swizzles it to RGBA.
-  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(GPUVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(GPUVertex, u)));
+  PointVertexAttributes(stride);
   glEnableVertexAttribArray(4);
   glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride,
                          reinterpret_cast<void*>(offsetof(GPUVertex, unit)));
@@ -470,9 +441,16 @@ bool CGLRenderer::Create(SDL_Window* window, int back_width, int back_height, bo
 void CGLRenderer::Destroy() {
   Impl& d = *impl_;
   if (d.context) {
-    SDL_GL_MakeCurrent(d.window, d.context);
-    for (auto& [tex, fbo] : d.target_fbo)
-      glDeleteFramebuffers(1, &fbo);
+    d.context->MakeCurrent();
+    for (auto& [tex, target] : d.target_fbo) {
+      glDeleteFramebuffers(1, &target.fbo);
+      if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    }
+    for (auto& [name, buffer] : d.buffers) {
+      GLuint b = name;
+      glDeleteVertexArrays(1, &buffer.vao);
+      glDeleteBuffers(1, &b);
+    }
     for (auto& [tex, size] : d.tex_size) {
       GLuint t = tex;
       glDeleteTextures(1, &t);
@@ -489,10 +467,8 @@ void CGLRenderer::Destroy() {
         if (p.id) glDeleteProgram(p.id);
       }
     }
-    SDL_GL_MakeCurrent(d.window, nullptr);
-    SDL_GL_DeleteContext(d.context);
+    d.context->Destroy();
   }
-  if (d.own_window && d.window) SDL_DestroyWindow(d.window);
   impl_ = std::make_unique<Impl>();
 }
 
@@ -515,10 +491,10 @@ bool CGLRenderer::HasDepth() const {
 }
 
 void CGLRenderer::SetSwapInterval(bool sync) {
-  SDL_GL_SetSwapInterval(sync ? 1 : 0);
+  if (impl_->context) impl_->context->SetSwapInterval(sync);
 }
 
-TextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_target) {
+TextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_target, bool depth) {
   Impl& d = *impl_;
   if (width < 1 || height < 1 || width > d.max_texture_size || height > d.max_texture_size) {
     return 0;
@@ -540,19 +516,30 @@ TextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_targ
   }
   d.tex_size[tex] = {width, height};
   if (render_target) {
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    Impl::Target target;
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (depth) {
+      glGenRenderbuffers(1, &target.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && depth) {
+      glClearDepth(1.0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, d.FramebufferOf(d.current_target));
     if (!ok) {
-      glDeleteFramebuffers(1, &fbo);
+      glDeleteFramebuffers(1, &target.fbo);
+      if (target.depth) glDeleteRenderbuffers(1, &target.depth);
       glDeleteTextures(1, &tex);
       d.tex_size.erase(tex);
       return 0;
     }
-    d.target_fbo[tex] = fbo;
+    d.target_fbo[tex] = target;
   }
   return tex;
 }
@@ -564,7 +551,8 @@ void CGLRenderer::FreeTexture(TextureHandle texture) {
   if (d.current_target == texture) SetRenderTarget(0);
   auto f = d.target_fbo.find(texture);
   if (f != d.target_fbo.end()) {
-    glDeleteFramebuffers(1, &f->second);
+    glDeleteFramebuffers(1, &f->second.fbo);
+    if (f->second.depth) glDeleteRenderbuffers(1, &f->second.depth);
     d.target_fbo.erase(f);
   }
   // GL unbinds a deleted texture, and its name may come back for a new one.
@@ -628,114 +616,116 @@ bool CGLRenderer::TargetSize(TextureHandle target, int& width, int& height) cons
   return true;
 }
 
-void CGLRenderer::SetViewport(int x, int y, int width, int height) {
+void CGLRenderer::ApplyState(const CRenderState& state, RenderStateMask changed) {
   Impl& d = *impl_;
-  d.state.viewport_x = x;
-  d.state.viewport_y = y;
-  d.state.viewport_w = width;
-  d.state.viewport_h = height;
-  d.ApplyViewport();
-}
-
-void CGLRenderer::SetWorld(const float m[16]) {
-  impl_->SetMatrix(impl_->state.world, m);
-}
-
-void CGLRenderer::SetView(const float m[16]) {
-  impl_->SetMatrix(impl_->state.view, m);
-}
-
-void CGLRenderer::SetProjection(const float m[16]) {
-  Impl& d = *impl_;
-  d.SetMatrix(d.state.projection, m);
-  // Fog runs on eye w under a perspective projection (m34 = 1, m44 = 0), else on device z.
-  d.fog_w = m[11] != 0.0f && m[15] == 0.0f;
-}
-
-void CGLRenderer::SetBlend(int32_t src, int32_t dest) {
-  Impl& d = *impl_;
-  d.state.blend_src = src;
-  d.state.blend_dest = dest;
-  // The same factors for colour and alpha, as the old device blended.
-  glBlendFunc(BlendFactorToGL(src), BlendFactorToGL(dest));
-}
-
-void CGLRenderer::SetCulling(bool cull_ccw) {
-  impl_->state.cull = cull_ccw;
-  if (cull_ccw) {
-    glEnable(GL_CULL_FACE);
-  } else {
-    glDisable(GL_CULL_FACE);
+  d.state = state;
+  const CRenderState& s = d.state;
+  if (changed & kStateViewport) glViewport(s.viewport_x, s.viewport_y, s.viewport_w, s.viewport_h);
+  if (changed & kStateProjection) {
+    // Fog runs on eye w under a perspective projection (m34 = 1, m44 = 0), else on device z.
+    d.fog_w = s.projection[11] != 0.0f && s.projection[15] == 0.0f;
   }
-}
-
-void CGLRenderer::SetLighting(bool on) {
-  impl_->state.lighting = on;
-  impl_->uniform_version++;
-}
-
-void CGLRenderer::SetLight(int index, const CRenderLight& l) {
-  Impl& d = *impl_;
-  if (index < 0 || index >= 8) return;
-  d.state.lights[index] = l;
-  d.uniform_version++;
-}
-
-void CGLRenderer::EnableLight(int index, bool on) {
-  Impl& d = *impl_;
-  if (index < 0 || index >= 8) return;
-  d.state.light_on[index] = on;
-  d.uniform_version++;
-}
-
-void CGLRenderer::SetFlatShading(bool flat) {
-  impl_->state.flat = flat;
-  impl_->uniform_version++;
-}
-
-void CGLRenderer::SetDepthTest(bool on) {
-  impl_->state.depth_test = on;
-  if (on) {
-    glEnable(GL_DEPTH_TEST);
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  if (changed & kStateBlend) {
+    // The same factors for colour and alpha, as the old device blended.
+    glBlendFunc(BlendFactorToGL(s.blend_src), BlendFactorToGL(s.blend_dest));
   }
+  if (changed & kStateCull) {
+    if (s.cull) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+  }
+  if (changed & kStateDepthTest) {
+    if (s.depth_test) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+  }
+  if (changed & (kStateFilter | kStateWrap)) d.ApplySampler();
+  // Everything else is a uniform (the viewport gives the pixel size), uploaded before the next
+  // draw by the program it uses.
+  constexpr RenderStateMask kUniforms = kStateViewport | kStateWorld | kStateView |
+                                        kStateProjection | kStateLighting | kStateLights |
+                                        kStateFlat | kStateAlphaTest | kStateFog | kStateModulate;
+  if (changed & kUniforms) d.uniform_version++;
 }
 
-void CGLRenderer::SetAlphaTest(bool on) {
-  impl_->state.alpha_test = on;
-  impl_->uniform_version++;
+BufferHandle CGLRenderer::CreateBuffer(int vertex_count) {
+  Impl& d = *impl_;
+  // The bound keeps the byte size within what GL takes.
+  if (!d.context || vertex_count < 1 || vertex_count > (1 << 26)) return 0;
+  GLuint vbo = 0;
+  Impl::Buffer b;
+  b.count = vertex_count;
+  glGenBuffers(1, &vbo);
+  glGenVertexArrays(1, &b.vao);
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  // Filled with zeros, so a part never loaded draws nothing visible rather than garbage.
+  const std::vector<CRenderVertex> zero(static_cast<size_t>(vertex_count), CRenderVertex{});
+  glBufferData(
+      GL_ARRAY_BUFFER,
+      static_cast<GLsizeiptr>(vertex_count) * static_cast<GLsizeiptr>(sizeof(CRenderVertex)),
+      zero.data(), GL_STATIC_DRAW);
+  // The game's vertex as it is; the unit is one value for the whole draw (attribute 4 off).
+  PointVertexAttributes(sizeof(CRenderVertex));
+  glBindVertexArray(d.vao);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &vbo);
+    return 0;
+  }
+  d.buffers[vbo] = b;
+  return vbo;
 }
 
-void CGLRenderer::SetFog(bool on, uint32_t color, float start, float end) {
-  CRenderState& s = impl_->state;
-  s.fog = on;
-  s.fog_color = color;
-  s.fog_start = start;
-  s.fog_end = end;
-  impl_->uniform_version++;
+bool CGLRenderer::UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* vertices,
+                               int count) {
+  Impl& d = *impl_;
+  auto it = d.buffers.find(buffer);
+  if (it == d.buffers.end() || first < 0 || count < 1 || count > it->second.count - first) {
+    return false;
+  }
+  constexpr GLsizeiptr kSize = sizeof(CRenderVertex);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferSubData(GL_ARRAY_BUFFER, first * kSize, count * kSize, vertices);
+  return glGetError() == GL_NO_ERROR;
 }
 
-void CGLRenderer::SetLinearFilter(bool linear) {
-  impl_->state.linear = linear;
-  impl_->ApplySampler();
+void CGLRenderer::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                             TextureHandle texture) {
+  Impl& d = *impl_;
+  auto it = d.buffers.find(buffer);
+  if (it == d.buffers.end() || first < 0 || count < 1 || count > it->second.count - first ||
+      kind < kPrimPointList || kind > kPrimTriangleFan) {
+    return;
+  }
+  if (texture != 0 && d.tex_size.find(texture) == d.tex_size.end()) return;
+  d.Bind(0, texture);
+  glVertexAttribI4ui(4, texture ? 0u : kNoTextureUnit, 0, 0, 0);
+  d.UseProgramFor(texture ? 1 : 0);
+  glBindVertexArray(it->second.vao);
+  glDrawArrays(PrimitiveToGL(kind), first, count);
+  glBindVertexArray(d.vao);
 }
 
-void CGLRenderer::SetWrap(bool wrap) {
-  impl_->state.wrap = wrap;
-  impl_->ApplySampler();
-}
-
-void CGLRenderer::SetModulate(bool modulate) {
-  impl_->state.modulate = modulate;
-  impl_->uniform_version++;
+void CGLRenderer::FreeBuffer(BufferHandle buffer) {
+  Impl& d = *impl_;
+  auto it = d.buffers.find(buffer);
+  if (it == d.buffers.end()) return;
+  GLuint name = buffer;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &name);
+  d.buffers.erase(it);
 }
 
 void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
   Impl& d = *impl_;
   GLbitfield mask = 0;
   if (target) mask |= GL_COLOR_BUFFER_BIT;
-  if (depth && d.current_target == 0 && d.back_has_depth) mask |= GL_DEPTH_BUFFER_BIT;
+  if (depth && d.CurrentHasDepth()) mask |= GL_DEPTH_BUFFER_BIT;
   if (!mask) return;
   // The old device cleared only the viewport.
   const CRenderState& s = d.state;
@@ -787,8 +777,8 @@ bool CGLRenderer::CopyTextureRect(TextureHandle dest, int dx, int dy, TextureHan
   auto s = d.target_fbo.find(src);
   auto t = d.target_fbo.find(dest);
   if (s == d.target_fbo.end() || t == d.target_fbo.end()) return false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->second);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->second);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->second.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->second.fbo);
   glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, d.FramebufferOf(d.current_target));
@@ -798,8 +788,9 @@ bool CGLRenderer::CopyTextureRect(TextureHandle dest, int dx, int dy, TextureHan
 bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y, int dest_width,
                           int dest_height, uint32_t window_color) {
   Impl& d = *impl_;
+  if (!d.context) return false;
   int ww = 0, wh = 0;
-  SDL_GL_GetDrawableSize(d.window, &ww, &wh);
+  d.context->DrawableSize(ww, wh);
   src_width = std::clamp(src_width, 0, d.back_width);
   src_height = std::clamp(src_height, 0, d.back_height);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -821,7 +812,7 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
                       wh - dest_y - dest_height, GL_COLOR_BUFFER_BIT,
                       whole ? GL_NEAREST : GL_LINEAR);
   }
-  SDL_GL_SwapWindow(d.window);
+  d.context->Swap();
   glBindFramebuffer(GL_FRAMEBUFFER, d.FramebufferOf(d.current_target));
   d.ApplyViewport();
   return glGetError() == GL_NO_ERROR;
@@ -829,7 +820,7 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
 
 void CGLRenderer::WindowSize(int& width, int& height) const {
   width = height = 0;
-  if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+  if (impl_->context) impl_->context->DrawableSize(width, height);
 }
 
 }  // namespace zorvex

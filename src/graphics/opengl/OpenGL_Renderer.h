@@ -3,8 +3,9 @@
 // batches of the render queue, textures, render targets and the back buffer as framebuffer
 // objects stored top row first, read-back and present.
 //
-// The renderer adds the correction from Direct3D's clip space to GL's itself. No GL or SDL type
-// appears here, so the rest of the runner never includes their headers.
+// The renderer adds the correction from Direct3D's clip space to GL's itself. No GL type
+// appears here, so the game, which builds the renderer, never includes GL's headers; the context
+// and its window are the platform's.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,9 @@
 
 #include "graphics/Graphics_Renderer.h"
 
-struct SDL_Window;
-
 namespace zorvex {
 
-struct GLDisplayMode {
-  int width = 0;
-  int height = 0;
-  int bits_per_pixel = 32;  // bytes per pixel x 8, so a 24-bit desktop reports 32
-  int refresh_rate = 0;     // 0 when the system does not know
-};
+class CGLContext;
 
 // Texture handles are GL texture names.
 class CGLRenderer final : public IRenderer {
@@ -32,51 +26,41 @@ class CGLRenderer final : public IRenderer {
   CGLRenderer(const CGLRenderer&) = delete;
   CGLRenderer& operator=(const CGLRenderer&) = delete;
 
-  // The current mode of the first display. Initialises SDL's video subsystem if needed.
-  static bool QueryDisplayMode(GLDisplayMode& mode, std::string* error);
-
-  // Creates a GL 3.3 core context on `window`, or on a hidden window of its own when `window`
-  // is null (tests and headless runs; SDL_VIDEODRIVER=offscreen gives EGL without X). The back
-  // buffer is an RGB8 framebuffer object of the given size, with a 16-bit depth buffer when
-  // `depth` is set. Returns false with a reason in `error`.
-  bool Create(SDL_Window* window, int back_width, int back_height, bool depth, std::string* error);
+  // Starts drawing in `context` (made current, kept until Destroy). The back buffer is an RGB8
+  // framebuffer object of the given size, with a 16-bit depth buffer when `depth` is set.
+  // Returns false with a reason in `error`.
+  bool Create(std::unique_ptr<CGLContext> context, int back_width, int back_height, bool depth,
+              std::string* error);
   void Destroy();
   bool Created() const;
   bool HasDepth() const;
 
-  // Also recreates every render target's depth detachment; textures survive.
+  // Textures and render targets survive.
   bool ResetBackBuffer(int back_width, int back_height, bool depth) override;
   int BackWidth() const override;
   int BackHeight() const override;
   void SetSwapInterval(bool sync) override;
 
   int MaxTextureSize() const override;
-  TextureHandle CreateTexture(int width, int height, bool render_target) override;
+  TextureHandle CreateTexture(int width, int height, bool render_target, bool depth) override;
   void FreeTexture(TextureHandle texture) override;
   bool UploadTexture(TextureHandle texture, int x, int y, int width, int height,
                      const uint32_t* pixels) override;
 
   // Drawing into a render-target texture drops the back buffer's depth buffer until the next
-  // ResetBackBuffer.
+  // ResetBackBuffer; a target's own depth buffer stays.
   bool SetRenderTarget(TextureHandle target) override;
   bool TargetSize(TextureHandle target, int& width, int& height) const override;
 
-  void SetViewport(int x, int y, int width, int height) override;
-  void SetWorld(const float m[16]) override;
-  void SetView(const float m[16]) override;
-  void SetProjection(const float m[16]) override;
-  void SetBlend(int32_t src, int32_t dest) override;
-  void SetCulling(bool cull_ccw) override;
-  void SetLighting(bool on) override;
-  void SetLight(int index, const CRenderLight& light) override;
-  void EnableLight(int index, bool on) override;
-  void SetFlatShading(bool flat) override;
-  void SetDepthTest(bool on) override;
-  void SetAlphaTest(bool on) override;
-  void SetFog(bool on, uint32_t color, float start, float end) override;
-  void SetLinearFilter(bool linear) override;
-  void SetWrap(bool wrap) override;
-  void SetModulate(bool modulate) override;
+  void ApplyState(const CRenderState& state, RenderStateMask changed) override;
+
+  // Handles are GL buffer names; each buffer has a vertex array of its own.
+  BufferHandle CreateBuffer(int vertex_count) override;
+  bool UpdateBuffer(BufferHandle buffer, int first, const CRenderVertex* vertices,
+                    int count) override;
+  void DrawBuffer(BufferHandle buffer, int32_t kind, int first, int count,
+                  TextureHandle texture) override;
+  void FreeBuffer(BufferHandle buffer) override;
 
   void Clear(uint32_t color, bool target, bool depth) override;
   void DrawBatch(const CRenderBatch& batch) override;

@@ -1,4 +1,4 @@
-#include "platform/Platform_GL_Shader.h"
+#include "graphics/opengl/OpenGL_Shader.h"
 
 #include <string>
 
