@@ -16,6 +16,7 @@
 #include "run/Run_Splash.h"
 #include "run/Support_Message.h"
 #include "sound/Sound_Game.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -31,7 +32,7 @@ inline constexpr const char* kNoFileMessage = "File does not exist.";
 
 // The sample of an existing sound, prepared if need be; -1 for a sound without one.
 int32_t SampleOf(CGameCore& game, int32_t id) {
-  return SoundSample(game.resources.sounds, game.sound.system, id);
+  return SoundSample(game.resources.sounds, game.Get<CSoundServices>().system, id);
 }
 
 // The resource and the file of a replacing action, after their messages; false when either is
@@ -77,7 +78,7 @@ ZV_HANDLER(A_action_sound) {
     return;
   }
   const int32_t s = SampleOf(game, id);
-  if (s >= 0) game.sound.system.Play(s, Bool(args[1]));
+  if (s >= 0) game.Get<CSoundServices>().system.Play(s, Bool(args[1]));
 }
 ZV_HANDLER(A_action_end_sound) {
   const int32_t id = Int(args[0]);
@@ -86,30 +87,30 @@ ZV_HANDLER(A_action_end_sound) {
     return;
   }
   const int32_t s = SampleOf(game, id);
-  if (s >= 0) game.sound.system.StopSample(s);
+  if (s >= 0) game.Get<CSoundServices>().system.StopSample(s);
 }
 ZV_HANDLER(A_action_if_sound) {
   const int32_t id = Int(args[0]);
   const int32_t s = game.resources.sounds.Exists(id) ? SampleOf(game, id) : -1;
-  SetTruth(result, s >= 0 && game.sound.system.IsPlaying(s));
+  SetTruth(result, s >= 0 && game.Get<CSoundServices>().system.IsPlaying(s));
 }
 ZV_HANDLER(A_action_cd_play) {
-  game.sound.cd.Play(Int(args[0]), Int(args[1]));
+  game.Get<CSoundServices>().cd.Play(Int(args[0]), Int(args[1]));
 }
 ZV_HANDLER(A_action_cd_stop) {
-  game.sound.cd.Stop();
+  game.Get<CSoundServices>().cd.Stop();
 }
 ZV_HANDLER(A_action_cd_pause) {
-  game.sound.cd.Pause();
+  game.Get<CSoundServices>().cd.Pause();
 }
 ZV_HANDLER(A_action_cd_resume) {
-  game.sound.cd.Resume();
+  game.Get<CSoundServices>().cd.Resume();
 }
 ZV_HANDLER(A_action_cd_present) {
-  SetTruth(result, game.sound.cd.Present());
+  SetTruth(result, game.Get<CSoundServices>().cd.Present());
 }
 ZV_HANDLER(A_action_cd_playing) {
-  SetTruth(result, game.sound.cd.Playing());
+  SetTruth(result, game.Get<CSoundServices>().cd.Playing());
 }
 
 // ---- Messages and information ----------------------------------------------------------------
@@ -174,7 +175,8 @@ ZV_HANDLER(A_action_replace_sound) {
   const int32_t id = Int(args[0]);
   if (!CanReplace(game, game.resources.sounds, id, args[1].str)) return;
   const CSound& s = *game.resources.sounds.Get(id);
-  ReplaceSound(game.resources.sounds, game.sound.system, id, args[1].str, s.kind, s.preload);
+  ReplaceSound(game.resources.sounds, game.Get<CSoundServices>().system, id, args[1].str, s.kind,
+               s.preload);
 }
 ZV_HANDLER(A_action_replace_background) {
   const int32_t id = Int(args[0]);

@@ -27,6 +27,7 @@
 #include "run/Event_Action.h"
 #include "run/IO_Main.h"
 #include "run/Run_Handle_Collision.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -126,27 +127,7 @@ constexpr CModuleFunctions kSoundFunctions[] = {{EFunctionFamily::kSound, Regist
 constexpr CModuleStep kSoundSteps[] = {{EPreparation::kSounds, PrepareSounds}};
 constexpr CModuleShutdown kSoundShutdown[] = {{EShutdown::kSoundSystem, ShutDownSound}};
 constexpr CModuleHook kSoundHooks[] = {{EStepPoint::kStepCounted, SoundStep}};
-// Particles: the automatic systems advance after the end-step events and draw at their depths
-// among the room's instances and tiles; every room start clears the effects.
-bool WireParticles(CGameCore& game) {
-  CGame& top = TopGame(game);
-  top.room_drawing.particles.next_depth = [&top](double below) {
-    return top.particles.NextDepth(below);
-  };
-  top.room_drawing.particles.draw_at = [&top](double depth) {
-    top.particles.DrawAt(top.graphics, top.resources.sprites, depth);
-  };
-  game.run.hooks.clear_effects = [](CGameCore& g) { ClearEffects(g.particles); };
-  return true;
-}
-void UpdateParticles(CGameCore& game) {
-  game.particles.UpdateAll(game.random);
-}
-constexpr CModuleFunctions kParticleFunctions[] = {
-    {EFunctionFamily::kParticles, RegisterParticleFunctions}};
-constexpr CModuleStep kParticleSteps[] = {{EPreparation::kWiring, WireParticles}};
-constexpr CModuleHook kParticleHooks[] = {{EStepPoint::kAfterEndStep, UpdateParticles}};
-
+constexpr CStateType kSoundStates[] = {StateOf<CSoundServices>()};
 // A new subsystem is one more entry (with its own files); where it goes only matters among the
 // modules that share one of its places.
 constexpr CGameModule kModules[] = {
@@ -172,12 +153,10 @@ constexpr CGameModule kModules[] = {
      .functions = kSoundFunctions,
      .preparation = kSoundSteps,
      .shutdown = kSoundShutdown,
-     .step_hooks = kSoundHooks},
+     .step_hooks = kSoundHooks,
+     .states = kSoundStates},
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
-    {.name = "particles",
-     .functions = kParticleFunctions,
-     .preparation = kParticleSteps,
-     .step_hooks = kParticleHooks},
+    kParticlesModule,
 };
 
 }  // namespace
@@ -198,7 +177,16 @@ void AttachModuleHooks(std::span<const CGameModule> modules, CRunHooks& hooks) {
     for (const CModuleHook& h : m.step_hooks)
       hooks.step[static_cast<size_t>(h.at)].push_back(h.hook);
     if (m.saved) hooks.save_parts.push_back(m.saved);
+    if (m.room_start) hooks.room_start.push_back(m.room_start);
+    if (m.draw) hooks.draw.push_back(*m.draw);
+    if (m.idle) hooks.idle.push_back(m.idle);
   }
+}
+
+void MakeModuleStates(std::span<const CGameModule> modules, CStateTable& states) {
+  for (const CGameModule& m : modules)
+    for (const CStateType& type : m.states)
+      states.Make(type);
 }
 
 CPreparationPlan PreparationPlan(std::span<const CGameModule> modules) {

@@ -346,7 +346,8 @@ void StartRoom(CGameCore& game, int32_t index, bool game_start) {
   CRunState& run = game.run;
   run.request = kRequestNone;
   ClearInput(game);
-  if (run.hooks.clear_effects) run.hooks.clear_effects(game);
+  for (StepHook hook : run.hooks.room_start)
+    hook(game);
   const CRoom* resource = game.resources.rooms.Get(index);
   if (index < 0 || (!resource && (static_cast<size_t>(index) >= run.rooms.size() ||
                                   !run.rooms[static_cast<size_t>(index)]))) {
