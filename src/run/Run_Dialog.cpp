@@ -15,6 +15,7 @@
 #include "run/IO_Main.h"
 #include "run/Run_Game.h"
 #include "run/Run_Main.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
@@ -336,8 +337,8 @@ void RunModalOverlay(CGameCore& game, IModalOverlay& overlay) {
     draw_frozen();
     overlay.Draw(g);
     g.PresentFrame();
-    game.loop.ProcessMessages();
-    if (overlay.Done() || game.loop.Terminated()) break;
+    const bool loop_goes_on = PumpWhileWaiting(game);
+    if (overlay.Done() || !loop_goes_on) break;
     // Nobody at the keyboard of a scripted run: the next step's input stands for the player.
     if (!DeliverNextScriptedInput(game)) game.system_clock.SleepMicros(15000);
   }

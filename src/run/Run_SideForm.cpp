@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "run/Run_Game.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
@@ -95,7 +96,7 @@ void CSideForm::RunModal() {
   const std::vector<ScriptedInput>& script = game_.options.input;
   size_t& next = game_.run.next_input;
   while (IsOpen() && !loop.Terminated()) {
-    loop.ProcessMessages();
+    PumpWhileWaiting(game_);
     if (!IsOpen()) break;
     // Nobody at the keyboard of a scripted run: the next step's input stands for the player.
     if (next < script.size()) {

@@ -21,6 +21,7 @@
 #include "run/Run_Score.h"
 #include "run/Run_SideForm.h"
 #include "run/Run_Splash.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 namespace {
@@ -357,6 +358,26 @@ TEST_F(DialogRenderTest, ModalLoopTakesInjectedKeys) {
   EXPECT_FALSE(game_->input.information_shown);
   EXPECT_EQ(Pixel(200, 200), before);
   EXPECT_EQ(DrawGetColor(g()), 0x123456);
+}
+
+// Idle turns: the third one answers the box as a player would.
+int g_idle_turns = 0;
+void AnswerOnThirdTurn(CGameCore& game) {
+  if (++g_idle_turns == 3) game.loop.Post({InputKind::kChar, 27});
+}
+
+// While a modal box waits for the player, the modules take their idle turns; a pause gives them
+// their turns too, at least every 10 ms.
+TEST_F(DialogRenderTest, IdleTurnsRunWhileTheModalBoxWaits) {
+  game_->run.hooks.idle.push_back(AnswerOnThirdTurn);
+  g_idle_turns = 0;
+  EXPECT_EQ(ShowMessageDialog(*game_, "Waiting", "OK", "", ""), 0);
+  EXPECT_EQ(g_idle_turns, 3);
+  g_idle_turns = 10;
+  const int64_t start = game_->graphics.clock.Now();
+  PauseWhileWaiting(*game_, 35000);
+  EXPECT_GE(game_->graphics.clock.Now() - start, 35000);
+  EXPECT_GE(g_idle_turns, 14);
 }
 
 }  // namespace
