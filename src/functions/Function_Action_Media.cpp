@@ -12,6 +12,8 @@
 #include "run/IO_Main.h"
 #include "run/Run_Dialog.h"
 #include "run/Run_Information.h"
+#include "run/Run_Interaction.h"
+#include "run/Run_MessageDialog.h"
 #include "run/Run_Score.h"
 #include "run/Run_Splash.h"
 #include "run/Support_Message.h"
@@ -128,7 +130,7 @@ ZV_HANDLER(A_action_show_info) {
   ClearInput(game);
 }
 ZV_HANDLER(A_action_show_video) {
-  CSplashSettings& splash = game.interaction.splash;
+  CSplashSettings& splash = game.Get<CInteraction>().splash;
   splash.fullscreen = Int(args[1]) > 0;
   splash.main = !splash.fullscreen;
   if (ShowSplash(game, SplashKind::kVideo, args[0].str, 0, Int(args[2]) > 0) !=
@@ -149,7 +151,7 @@ ZV_HANDLER(A_action_webpage) {
 // ---- The high-score table --------------------------------------------------------------------
 
 ZV_HANDLER(A_action_highscore_show) {
-  CScoreSettings& s = game.interaction.scores.settings;
+  CScoreSettings& s = game.Get<CInteraction>().scores.settings;
   s.background = Int(args[0]);
   s.border = Int(args[1]) == 1;
   s.new_color = Int(args[2]);

@@ -27,6 +27,7 @@
 #include "run/Event_Action.h"
 #include "run/IO_Main.h"
 #include "run/Run_Handle_Collision.h"
+#include "run/Run_Interaction.h"
 #include "sound/Sound_Services.h"
 
 namespace zorvex {
@@ -97,10 +98,13 @@ constexpr CModuleFunctions kFileFunctions[] = {{EFunctionFamily::kFile, Register
 constexpr CModuleStep kFileSteps[] = {{EPreparation::kIncludedFiles, ExportIncludedFiles}};
 constexpr CModuleShutdown kFileShutdown[] = {{EShutdown::kIncludedFiles, RemoveIncludedFiles}};
 
-// Input first, then the dialogs, menus, pickers and high scores.
+// Input first, then the dialogs, menus, pickers and high scores; their state, and the windows of
+// their own close with the game.
 constexpr CModuleFunctions kInteractionFunctions[] = {
     {EFunctionFamily::kInteraction, RegisterInteractionFunctions},
     {EFunctionFamily::kInteraction, RegisterDialogFunctions}};
+constexpr CModuleStep kInteractionSteps[] = {{EPreparation::kWiring, WireInteraction}};
+constexpr CStateType kInteractionStates[] = {StateOf<CInteraction>()};
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};
@@ -144,7 +148,11 @@ constexpr CGameModule kModules[] = {
      .functions = kFileFunctions,
      .preparation = kFileSteps,
      .shutdown = kFileShutdown},
-    {.name = "interaction", .functions = kInteractionFunctions},
+    {.name = "interaction",
+     .functions = kInteractionFunctions,
+     .preparation = kInteractionSteps,
+     .states = kInteractionStates,
+     .game_end = CloseSideForms},
     {.name = "misc", .functions = kMiscFunctions},
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
@@ -178,6 +186,7 @@ void AttachModuleHooks(std::span<const CGameModule> modules, CRunHooks& hooks) {
       hooks.step[static_cast<size_t>(h.at)].push_back(h.hook);
     if (m.saved) hooks.save_parts.push_back(m.saved);
     if (m.room_start) hooks.room_start.push_back(m.room_start);
+    if (m.game_end) hooks.game_end.push_back(m.game_end);
     if (m.draw) hooks.draw.push_back(*m.draw);
     if (m.idle) hooks.idle.push_back(m.idle);
   }

@@ -28,7 +28,6 @@
 #include "resources/Resource_Tables.h"
 #include "run/File_State.h"
 #include "run/IO_Main.h"
-#include "run/Run_Interaction.h"
 #include "run/Run_Main.h"
 #include "run/Run_States.h"
 #include "runner/Option_Main.h"
@@ -102,11 +101,6 @@ class CGameCore : public CCallHost {
   void SetSecureMode(bool on) { resources.included_files.secure_mode = on; }
   // The motion planner's settings and grids (src/motion/).
   CMotionPlanning motion;
-  // The dialogs' looks and settings (src/run/Run_Dialog.h).
-  CInteraction interaction;
-  // The high-score table's lasting store; the runtime's wiring makes it the table's store
-  // (tests that build a game without loading one keep the run's memory).
-  CRegistryScoreStore registry_scores{registry};
 };
 
 // The host the language passes to built-in functions and variables is always the running game.

@@ -9,6 +9,7 @@
 #include "run/IO_Main.h"
 #include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
+#include "run/Run_Interaction.h"
 #include "run/Run_SideForm.h"
 
 namespace zorvex {
@@ -230,7 +231,7 @@ void ShowGameInformation(CGameCore& game) {
     return;
   }
   if (!info.in_game_window) {
-    std::unique_ptr<CSideForm>& form = game.interaction.information_form;
+    std::unique_ptr<CSideForm>& form = game.Get<CInteraction>().information_form;
     if (!form) form = std::make_unique<CSideForm>(game);
     std::unique_ptr<ISideContent> content =
         std::make_unique<CInformationOverlay>(game, SidePlace::kOwnWindow);

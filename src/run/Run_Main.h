@@ -88,8 +88,10 @@ struct CRunHooks {
   std::array<std::vector<StepHook>, kStepPointCount> step;
   // The parts of saved games that other subsystems keep, in the order they are written.
   std::vector<const CSavePart*> save_parts;
-  // The turns of other subsystems at every room start, before the room is entered.
+  // The turns of other subsystems at every room start, before the room is entered, and at the
+  // end of the game, after its last room.
   std::vector<StepHook> room_start;
+  std::vector<StepHook> game_end;
   // What room drawing merges with the tiles and instances by depth.
   std::vector<CDrawProvider> draw;
   // The turns of other subsystems while the game waits for the player (a modal box, a side

@@ -92,6 +92,7 @@ struct CGameModule {
   // Its states on the game (game.Get<T>()), made with the game in list order.
   std::span<const CStateType> states = {};
   StepHook room_start = nullptr;        // at every room start, before the room is entered
+  StepHook game_end = nullptr;          // at the end of the game, after its last room
   const CDrawProvider* draw = nullptr;  // drawn with the room, merged by depth
   StepHook idle = nullptr;              // while the game waits for the player
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "run/Run_Game.h"
+#include "run/Run_Interaction.h"
 #include "run/Run_Wait.h"
 
 namespace zorvex {
@@ -111,7 +112,7 @@ void CSideForm::RunModal() {
 }
 
 void CloseSideForms(CGameCore& game) {
-  CInteraction& in = game.interaction;
+  CInteraction& in = game.Get<CInteraction>();
   if (in.splash_form) in.splash_form->Close();
   if (in.information_form) in.information_form->Close();
 }

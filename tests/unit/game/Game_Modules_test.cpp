@@ -55,6 +55,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (const auto& s : prep)
     steps.push_back({static_cast<int>(s.at), s.module->name});
   EXPECT_EQ(steps, (std::vector<Planned>{{0, "runtime"},
+                                         {0, "interaction"},
                                          {1, "files"},
                                          {3, "language"},
                                          {4, "language"},

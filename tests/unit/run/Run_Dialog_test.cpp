@@ -1,6 +1,7 @@
 // The dialogs on a real device (Mesa's software renderer under SDL's offscreen driver): their
 // default look against reference pictures, and the modal loop driven by injected keys.
 #include "run/Run_Dialog.h"
+#include "run/Run_MessageDialog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/Platform_Window.h"
 #include "run/IO_Main.h"
 #include "run/Run_Information.h"
+#include "run/Run_Interaction.h"
 #include "run/Run_Menu.h"
 #include "run/Run_Picker.h"
 #include "run/Run_Score.h"
@@ -43,7 +45,7 @@ class DialogRenderTest : public testing::RenderTest {
 };
 
 TEST_F(DialogRenderTest, MessageDialogDefaultLook) {
-  CMessageDialog& d = game_->interaction.message;
+  CMessageDialog& d = game_->Get<CInteraction>().message;
   d.Open("Do you want to save the game before you quit?\rUnsaved progress is lost.", "&Yes", "&No",
          "Cancel");
   auto overlay = MakeMessageOverlay(*game_, d);
@@ -54,7 +56,7 @@ TEST_F(DialogRenderTest, MessageDialogDefaultLook) {
 }
 
 TEST_F(DialogRenderTest, InputDialogWithCaptionAndSettings) {
-  CMessageDialog& d = game_->interaction.message;
+  CMessageDialog& d = game_->Get<CInteraction>().message;
   d.border = true;
   d.caption = "High score";
   d.SetAlpha(0.85);
@@ -88,7 +90,7 @@ TEST_F(DialogRenderTest, HighScoreWindowNamingANewEntry) {
   table.Add("Grace", 950);
   table.Add("Linus", 400);
   table.Insert(3, "", 700);
-  CScoreState& s = game_->interaction.scores;
+  CScoreState& s = game_->Get<CInteraction>().scores;
   s.new_place = 3;
   for (char c : std::string("Zo"))
     s.Key(static_cast<uint8_t>(c));
@@ -261,8 +263,8 @@ TEST_F(DialogRenderTest, InformationWindowOfItsOwnRelaysOutAndCloses) {
       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Fly through the caves with the "
       "arrow keys and shoot the rocks with space.\\par}";
   ShowGameInformation(*game_);
-  ASSERT_TRUE(game_->interaction.information_form);
-  CSideForm& form = *game_->interaction.information_form;
+  ASSERT_TRUE(game_->Get<CInteraction>().information_form);
+  CSideForm& form = *game_->Get<CInteraction>().information_form;
   ASSERT_TRUE(form.IsOpen());
   SDL_Window* w = SDL_GetWindowFromID(form.window().Id());
   ASSERT_NE(w, nullptr);
@@ -307,7 +309,7 @@ TEST_F(DialogRenderTest, SplashEndsByEscAndRestoresTheWindowColour) {
   ASSERT_TRUE(WritePngRgb(dir + "/splash.png", img));
   g().window.color = 0x00FF00;
   game_->window.SetCursor(-3);
-  game_->interaction.splash.cursor = false;
+  game_->Get<CInteraction>().splash.cursor = false;
   game_->loop.on_input = [this](const InputMessage& m) { HandleInputMessage(*game_, m); };
   game_->loop.Post({InputKind::kKeyUp, 27});
   EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/splash.png", 0, false),
