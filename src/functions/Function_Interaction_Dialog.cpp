@@ -8,15 +8,15 @@
 
 #include "code/Code_Function.h"
 #include "functions/Function_Args.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_Menu.h"
+#include "interaction/Run_MessageDialog.h"
+#include "interaction/Run_Picker.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Run_Splash.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
-#include "run/Run_Information.h"
-#include "run/Run_Interaction.h"
-#include "run/Run_Menu.h"
-#include "run/Run_MessageDialog.h"
-#include "run/Run_Picker.h"
-#include "run/Run_Score.h"
-#include "run/Run_Splash.h"
 
 namespace zorvex {
 

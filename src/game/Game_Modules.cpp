@@ -24,10 +24,10 @@
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
+#include "interaction/Run_Interaction.h"
 #include "run/Event_Action.h"
 #include "run/IO_Main.h"
 #include "run/Run_Handle_Collision.h"
-#include "run/Run_Interaction.h"
 #include "sound/Sound_Services.h"
 
 namespace zorvex {

@@ -1,4 +1,4 @@
-#include "run/Run_Splash.h"
+#include "interaction/Run_Splash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +8,17 @@
 #include "code/Code_Round.h"
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Texture.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_SideForm.h"
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Video.h"
 #include "platform/Platform_Window.h"
 #include "resources/Graphics_Bitmap32.h"
 #include "resources/Graphics_Picture.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
-#include "run/Run_Information.h"
-#include "run/Run_Interaction.h"
-#include "run/Run_SideForm.h"
 
 namespace zorvex {
 

@@ -1,4 +1,4 @@
-#include "run/Run_Dialog.h"
+#include "interaction/Run_Dialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,11 +10,11 @@
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Text.h"
 #include "graphics/Graphics_Texture.h"
+#include "interaction/Run_Interaction.h"
 #include "platform/Platform_Text.h"
 #include "resources/Font_Class.h"
 #include "run/IO_Main.h"
 #include "run/Run_Game.h"
-#include "run/Run_Interaction.h"
 #include "run/Run_Main.h"
 #include "run/Run_Wait.h"
 

@@ -1,4 +1,4 @@
-#include "run/Run_Score.h"
+#include "interaction/Run_Score.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "code/Code_Round.h"
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Text.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Interaction.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
-#include "run/Run_Interaction.h"
 
 namespace zorvex {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "run/Run_Dialog.h"
-#include "run/Support_Message.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Support_Message.h"
 
 namespace zorvex {
 

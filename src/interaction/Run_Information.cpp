@@ -1,16 +1,16 @@
-#include "run/Run_Information.h"
+#include "interaction/Run_Information.h"
 
 #include <algorithm>
 
 #include "graphics/Graphics_Main.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_SideForm.h"
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "resources/Font_Class.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
-#include "run/Run_Interaction.h"
-#include "run/Run_SideForm.h"
 
 namespace zorvex {
 

@@ -14,8 +14,8 @@
 #include "graphics/Graphics_Draw.h"
 #include "graphics/Graphics_Mapping.h"
 #include "graphics/Graphics_RenderQueue.h"
+#include "interaction/Support_Message.h"
 #include "platform/Platform_Input.h"
-#include "run/Support_Message.h"
 
 namespace zorvex {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "run/Run_Score.h"
-#include "run/Run_SideForm.h"
-#include "run/Run_Splash.h"
-#include "run/Support_Message.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Run_SideForm.h"
+#include "interaction/Run_Splash.h"
+#include "interaction/Support_Message.h"
 
 namespace zorvex {
 

@@ -1,4 +1,4 @@
-#include "run/Run_MessageDialog.h"
+#include "interaction/Run_MessageDialog.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,11 @@
 #include "graphics/Graphics_Draw.h"
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Text.h"
+#include "interaction/Run_Interaction.h"
 #include "platform/Platform_Text.h"
 #include "resources/Font_Class.h"
 #include "run/IO_Main.h"
 #include "run/Run_Game.h"
-#include "run/Run_Interaction.h"
 
 namespace zorvex {
 

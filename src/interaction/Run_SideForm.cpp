@@ -1,9 +1,9 @@
-#include "run/Run_SideForm.h"
+#include "interaction/Run_SideForm.h"
 
 #include <cstdio>
 
+#include "interaction/Run_Interaction.h"
 #include "run/Run_Game.h"
-#include "run/Run_Interaction.h"
 #include "run/Run_Wait.h"
 
 namespace zorvex {

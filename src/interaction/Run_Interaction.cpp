@@ -1,7 +1,7 @@
-#include "run/Run_Interaction.h"
+#include "interaction/Run_Interaction.h"
 
+#include "interaction/Run_Information.h"
 #include "run/Run_Game.h"
-#include "run/Run_Information.h"
 
 namespace zorvex {
 

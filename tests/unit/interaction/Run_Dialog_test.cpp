@@ -1,7 +1,7 @@
 // The dialogs on a real device (Mesa's software renderer under SDL's offscreen driver): their
 // default look against reference pictures, and the modal loop driven by injected keys.
-#include "run/Run_Dialog.h"
-#include "run/Run_MessageDialog.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_MessageDialog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,16 +13,16 @@
 
 #include "../graphics/Render_Fixture.h"
 #include "graphics/Graphics_Draw.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_Menu.h"
+#include "interaction/Run_Picker.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Run_SideForm.h"
+#include "interaction/Run_Splash.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Window.h"
 #include "run/IO_Main.h"
-#include "run/Run_Information.h"
-#include "run/Run_Interaction.h"
-#include "run/Run_Menu.h"
-#include "run/Run_Picker.h"
-#include "run/Run_Score.h"
-#include "run/Run_SideForm.h"
-#include "run/Run_Splash.h"
 #include "run/Run_Wait.h"
 
 namespace zorvex {
