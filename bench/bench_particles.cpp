@@ -13,6 +13,7 @@
 #include "Bench_Frames.h"
 #include "game/Game.h"
 #include "game/Game_Graphics.h"
+#include "particles/Particle_Main.h"
 
 namespace zorvex {
 namespace {
@@ -36,7 +37,7 @@ class ParticleScene {
       g.device.SetView2D(0, 0, kWidth, kHeight, 0);
     }
     game_->random.SetSeed(1);
-    CParticles& p = game_->particles;
+    CParticles& p = game_->Get<CParticles>();
     const int32_t normal = p.CreateSystem(), added = p.CreateSystem();
     for (int k = 0; k < 4; ++k) {
       const int32_t id = p.CreateType();
@@ -77,11 +78,11 @@ class ParticleScene {
     return true;
   }
 
-  void Update() { game_->particles.UpdateAll(game_->random); }
+  void Update() { game_->Get<CParticles>().UpdateAll(game_->random); }
 
   size_t Live() {
-    return game_->particles.System(0)->particles.size() +
-           game_->particles.System(1)->particles.size();
+    return game_->Get<CParticles>().System(0)->particles.size() +
+           game_->Get<CParticles>().System(1)->particles.size();
   }
 
   void Frame() {
@@ -89,9 +90,9 @@ class ParticleScene {
     Update();
     DrawClear(g, 0x000000, 1.0);
     const double inf = std::numeric_limits<double>::infinity();
-    for (double d = game_->particles.NextDepth(inf); d > kNoParticleDepth;
-         d = game_->particles.NextDepth(d))
-      game_->particles.DrawAt(g, game_->resources.sprites, d);
+    for (double d = game_->Get<CParticles>().NextDepth(inf); d > kNoParticleDepth;
+         d = game_->Get<CParticles>().NextDepth(d))
+      game_->Get<CParticles>().DrawAt(g, game_->resources.sprites, d);
     g.PresentFrame();
   }
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "run/Run_Score.h"
-#include "run/Support_RichText.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Support_RichText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zorvex;

@@ -19,6 +19,7 @@
 #include "run/Run_Main.h"
 #include "run/Run_Save.h"
 #include "run/Run_Variables.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
@@ -266,7 +267,7 @@ ZV_HANDLER(A_action_sleep) {
     game.graphics.PresentFrame();
     game.graphics.BeginFrame();
   }
-  game.graphics.clock.Wait(RoundToInt64(args[0].real * 1000));
+  PauseWhileWaiting(game, RoundToInt64(args[0].real * 1000));
 }
 ZV_HANDLER(A_action_set_timeline) {
   CInstance* s = Inst(self);

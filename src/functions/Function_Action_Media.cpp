@@ -6,16 +6,19 @@
 #include <string_view>
 
 #include "functions/Function_Action_Internal.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_MessageDialog.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Run_Splash.h"
+#include "interaction/Support_Message.h"
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Process.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
-#include "run/Run_Information.h"
-#include "run/Run_Score.h"
-#include "run/Run_Splash.h"
-#include "run/Support_Message.h"
 #include "sound/Sound_Game.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -31,7 +34,7 @@ inline constexpr const char* kNoFileMessage = "File does not exist.";
 
 // The sample of an existing sound, prepared if need be; -1 for a sound without one.
 int32_t SampleOf(CGameCore& game, int32_t id) {
-  return SoundSample(game.resources.sounds, game.sound.system, id);
+  return SoundSample(game.resources.sounds, game.Get<CSoundServices>().system, id);
 }
 
 // The resource and the file of a replacing action, after their messages; false when either is
@@ -77,7 +80,7 @@ ZV_HANDLER(A_action_sound) {
     return;
   }
   const int32_t s = SampleOf(game, id);
-  if (s >= 0) game.sound.system.Play(s, Bool(args[1]));
+  if (s >= 0) game.Get<CSoundServices>().system.Play(s, Bool(args[1]));
 }
 ZV_HANDLER(A_action_end_sound) {
   const int32_t id = Int(args[0]);
@@ -86,30 +89,30 @@ ZV_HANDLER(A_action_end_sound) {
     return;
   }
   const int32_t s = SampleOf(game, id);
-  if (s >= 0) game.sound.system.StopSample(s);
+  if (s >= 0) game.Get<CSoundServices>().system.StopSample(s);
 }
 ZV_HANDLER(A_action_if_sound) {
   const int32_t id = Int(args[0]);
   const int32_t s = game.resources.sounds.Exists(id) ? SampleOf(game, id) : -1;
-  SetTruth(result, s >= 0 && game.sound.system.IsPlaying(s));
+  SetTruth(result, s >= 0 && game.Get<CSoundServices>().system.IsPlaying(s));
 }
 ZV_HANDLER(A_action_cd_play) {
-  game.sound.cd.Play(Int(args[0]), Int(args[1]));
+  game.Get<CSoundServices>().cd.Play(Int(args[0]), Int(args[1]));
 }
 ZV_HANDLER(A_action_cd_stop) {
-  game.sound.cd.Stop();
+  game.Get<CSoundServices>().cd.Stop();
 }
 ZV_HANDLER(A_action_cd_pause) {
-  game.sound.cd.Pause();
+  game.Get<CSoundServices>().cd.Pause();
 }
 ZV_HANDLER(A_action_cd_resume) {
-  game.sound.cd.Resume();
+  game.Get<CSoundServices>().cd.Resume();
 }
 ZV_HANDLER(A_action_cd_present) {
-  SetTruth(result, game.sound.cd.Present());
+  SetTruth(result, game.Get<CSoundServices>().cd.Present());
 }
 ZV_HANDLER(A_action_cd_playing) {
-  SetTruth(result, game.sound.cd.Playing());
+  SetTruth(result, game.Get<CSoundServices>().cd.Playing());
 }
 
 // ---- Messages and information ----------------------------------------------------------------
@@ -127,7 +130,7 @@ ZV_HANDLER(A_action_show_info) {
   ClearInput(game);
 }
 ZV_HANDLER(A_action_show_video) {
-  CSplashSettings& splash = game.interaction.splash;
+  CSplashSettings& splash = game.Get<CInteraction>().splash;
   splash.fullscreen = Int(args[1]) > 0;
   splash.main = !splash.fullscreen;
   if (ShowSplash(game, SplashKind::kVideo, args[0].str, 0, Int(args[2]) > 0) !=
@@ -148,7 +151,7 @@ ZV_HANDLER(A_action_webpage) {
 // ---- The high-score table --------------------------------------------------------------------
 
 ZV_HANDLER(A_action_highscore_show) {
-  CScoreSettings& s = game.interaction.scores.settings;
+  CScoreSettings& s = game.Get<CInteraction>().scores.settings;
   s.background = Int(args[0]);
   s.border = Int(args[1]) == 1;
   s.new_color = Int(args[2]);
@@ -174,7 +177,8 @@ ZV_HANDLER(A_action_replace_sound) {
   const int32_t id = Int(args[0]);
   if (!CanReplace(game, game.resources.sounds, id, args[1].str)) return;
   const CSound& s = *game.resources.sounds.Get(id);
-  ReplaceSound(game.resources.sounds, game.sound.system, id, args[1].str, s.kind, s.preload);
+  ReplaceSound(game.resources.sounds, game.Get<CSoundServices>().system, id, args[1].str, s.kind,
+               s.preload);
 }
 ZV_HANDLER(A_action_replace_background) {
   const int32_t id = Int(args[0]);

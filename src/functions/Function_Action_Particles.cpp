@@ -9,17 +9,15 @@ namespace zorvex {
 namespace {
 
 inline constexpr const char* kNoEmitterMessage = "The particle emitter must first be created.";
-using CActionParticles = CRunState::CActionParticles;
-
 CActionParticles& Slots(CGameCore& game) {
-  return game.run.action_particles;
+  return game.Get<CParticles>().actions;
 }
 
 // The actions' system, made when there is none (or code destroyed it).
 CParticleSystem& ActionSystem(CGameCore& game) {
   CActionParticles& a = Slots(game);
-  if (!game.particles.System(a.system)) a.system = game.particles.CreateSystem();
-  return *game.particles.System(a.system);
+  if (!game.Get<CParticles>().System(a.system)) a.system = game.Get<CParticles>().CreateSystem();
+  return *game.Get<CParticles>().System(a.system);
 }
 
 // Slot n of a table of 16, or null outside it.
@@ -32,8 +30,8 @@ CParticleType* SlotType(CGameCore& game, int32_t n) {
   ActionSystem(game);
   int32_t* slot = Slot(Slots(game).types, n);
   if (!slot) return nullptr;
-  if (!game.particles.Type(*slot)) *slot = game.particles.CreateType();
-  return game.particles.Type(*slot);
+  if (!game.Get<CParticles>().Type(*slot)) *slot = game.Get<CParticles>().CreateType();
+  return game.Get<CParticles>().Type(*slot);
 }
 
 // The type id held in slot n (-1 outside or empty), for the step, death and emitter types.
@@ -60,11 +58,11 @@ ZV_HANDLER(A_action_partsyst_create) {
 }
 ZV_HANDLER(A_action_partsyst_destroy) {
   CActionParticles& a = Slots(game);
-  if (game.particles.System(a.system)) game.particles.DestroySystem(a.system);
+  if (game.Get<CParticles>().System(a.system)) game.Get<CParticles>().DestroySystem(a.system);
   a.system = -1;
 }
 ZV_HANDLER(A_action_partsyst_clear) {
-  if (CParticleSystem* s = game.particles.System(Slots(game).system)) s->particles.clear();
+  if (CParticleSystem* s = game.Get<CParticles>().System(Slots(game).system)) s->particles.clear();
 }
 ZV_HANDLER(A_action_parttype_create_old) {
   if (CParticleType* t = SlotType(game, Int(args[0]))) {
@@ -140,8 +138,8 @@ ZV_HANDLER(A_action_partemit_burst) {
     game.errors.ReportInContext(kNoEmitterMessage, false);
     return;
   }
-  game.particles.model.Burst(ActionSystem(game), game.random, *e, TypeInSlot(game, Int(args[1])),
-                             Int64(args[2]));
+  game.Get<CParticles>().model.Burst(ActionSystem(game), game.random, *e,
+                                     TypeInSlot(game, Int(args[1])), Int64(args[2]));
 }
 ZV_HANDLER(A_action_partemit_stream) {
   CEmitter* e = SlotEmitter(game, Int(args[0]));
@@ -156,7 +154,7 @@ ZV_HANDLER(A_action_partemit_stream) {
 ZV_HANDLER(A_action_effect) {
   const CRoom* room = game.run.current ? &game.run.current->room : nullptr;
   const double factor = EffectSpeedFactor(room ? room->speed : 30, game.run.fps);
-  CreateEffect(game.particles, game.random, Bool(args[5]), Int(args[0]),
+  CreateEffect(game.Get<CParticles>(), game.random, Bool(args[5]), Int(args[0]),
                RelX(game, self, args[1].real), RelY(game, self, args[2].real), Int(args[3]),
                Int(args[4]), factor, room ? room->width : 0, room ? room->height : 0);
 }

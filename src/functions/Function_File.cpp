@@ -12,6 +12,7 @@
 #include "platform/Platform_Environment.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Text.h"
+#include "run/Run_Wait.h"
 #include "runner/Support_File.h"
 
 namespace zorvex {
@@ -395,8 +396,7 @@ ZV_HANDLER(ExecuteProgram) {
   const std::string& prog = StringArg(args[0]);
   if (game.SecureMode()) return Report(game, std::string(kSecureExecute) + prog);
   // The game's steps do not run while we wait; the window's messages are still handled.
-  if (!RunProgram(prog, StringArg(args[1]), {}, Bool(args[2]),
-                  [&game] { game.loop.ProcessMessages(); }))
+  if (!RunProgram(prog, StringArg(args[1]), {}, Bool(args[2]), [&game] { PumpWhileWaiting(game); }))
     Report(game, "Cannot execute " + prog);
 }
 

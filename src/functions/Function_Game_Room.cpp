@@ -8,6 +8,7 @@
 #include "run/Run_Command.h"
 #include "run/Run_Main.h"
 #include "run/Run_Save.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
@@ -44,7 +45,7 @@ ZV_HANDLER(F_game_load) {
   GameLoad(game, args[0].str);
 }
 ZV_HANDLER(F_sleep) {
-  game.graphics.clock.Wait(RoundToInt64(args[0].real * 1000));
+  PauseWhileWaiting(game, RoundToInt64(args[0].real * 1000));
 }
 
 struct RoomFunction {

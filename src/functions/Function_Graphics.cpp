@@ -20,8 +20,8 @@
 #include "graphics/Graphics_Path.h"
 #include "graphics/Graphics_Sprite.h"
 #include "graphics/Graphics_Text.h"
+#include "motion/Path_Follow.h"
 #include "platform/Platform_Display.h"
-#include "run/Path_Follow.h"
 
 namespace zorvex {
 

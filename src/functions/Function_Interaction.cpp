@@ -8,6 +8,7 @@
 #include "platform/Platform_Keyboard.h"
 #include "run/IO_Main.h"
 #include "run/Run_Main.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
@@ -113,8 +114,8 @@ ZV_HANDLER(F_io_handle) {
 template <class Arrived>
 void WaitForInput(CGameCore& g, Arrived&& arrived) {
   for (;;) {
-    g.loop.ProcessMessages();
-    if (arrived() || g.loop.Terminated()) return;
+    const bool loop_goes_on = PumpWhileWaiting(g);
+    if (arrived() || !loop_goes_on) return;
     if (g.options.headless && !DeliverNextScriptedInput(g)) return;
     if (arrived()) return;
     g.graphics.clock.Wait(50000);

@@ -8,24 +8,26 @@
 
 #include "code/Code_Function.h"
 #include "functions/Function_Args.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_Menu.h"
+#include "interaction/Run_MessageDialog.h"
+#include "interaction/Run_Picker.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Run_Splash.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
-#include "run/Run_Information.h"
-#include "run/Run_Menu.h"
-#include "run/Run_Picker.h"
-#include "run/Run_Score.h"
-#include "run/Run_Splash.h"
 
 namespace zorvex {
 
 namespace {
 
 CMessageDialog& Dialog(CGameCore& game) {
-  return game.interaction.message;
+  return game.Get<CInteraction>().message;
 }
 
 CSplashSettings& Splash(CGameCore& game) {
-  return game.interaction.splash;
+  return game.Get<CInteraction>().splash;
 }
 // flag>0: nearest(value) > 0.
 bool Positive(const RValue& v) {
@@ -236,7 +238,7 @@ ZV_HANDLER(F_get_string) {
 }
 
 CScoreSettings& Scores(CGameCore& game) {
-  return game.interaction.scores.settings;
+  return game.Get<CInteraction>().scores.settings;
 }
 ZV_HANDLER(F_highscore_show) {
   ShowHighscoreTable(game, Int(args[0]));

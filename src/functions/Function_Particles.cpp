@@ -1,7 +1,7 @@
 #include "functions/Function_Particles.h"
 
 #include "functions/Function_Args.h"
-#include "particles/Particle_Main.h"
+#include "particles/Particle_Effect.h"
 
 namespace zorvex {
 
@@ -9,10 +9,10 @@ namespace {
 
 // Ids that name nothing make a function do nothing, without a message.
 CParticleType* TypeArg(CGameCore& game, const RValue* args) {
-  return game.particles.Type(L(args, 0));
+  return game.Get<CParticles>().Type(L(args, 0));
 }
 CParticleSystem* SystemArg(CGameCore& game, const RValue* args) {
-  return game.particles.System(L(args, 0));
+  return game.Get<CParticles>().System(L(args, 0));
 }
 void SetBool(RValue& result, bool b) {
   result.SetReal(b ? 1.0 : 0.0);
@@ -22,10 +22,10 @@ void SetBool(RValue& result, bool b) {
 // Types
 
 ZV_HANDLER(F_part_type_create) {
-  result.SetReal(game.particles.CreateType());
+  result.SetReal(game.Get<CParticles>().CreateType());
 }
 ZV_HANDLER(F_part_type_destroy) {
-  game.particles.DestroyType(L(args, 0));
+  game.Get<CParticles>().DestroyType(L(args, 0));
 }
 ZV_HANDLER(F_part_type_exists) {
   SetBool(result, TypeArg(game, args) != nullptr);
@@ -141,10 +141,10 @@ ZV_HANDLER(F_part_type_blend) {
 // Systems
 
 ZV_HANDLER(F_part_system_create) {
-  result.SetReal(game.particles.CreateSystem());
+  result.SetReal(game.Get<CParticles>().CreateSystem());
 }
 ZV_HANDLER(F_part_system_destroy) {
-  game.particles.DestroySystem(L(args, 0));
+  game.Get<CParticles>().DestroySystem(L(args, 0));
 }
 ZV_HANDLER(F_part_system_exists) {
   SetBool(result, SystemArg(game, args) != nullptr);
@@ -171,20 +171,22 @@ ZV_HANDLER(F_part_system_automatic_draw) {
   if (CParticleSystem* s = SystemArg(game, args)) s->automatic_draw = B(args, 1);
 }
 ZV_HANDLER(F_part_system_update) {
-  if (CParticleSystem* s = SystemArg(game, args)) game.particles.model.Update(*s, game.random);
+  if (CParticleSystem* s = SystemArg(game, args))
+    game.Get<CParticles>().model.Update(*s, game.random);
 }
 ZV_HANDLER(F_part_system_drawit) {
   if (CParticleSystem* s = SystemArg(game, args))
-    game.particles.Draw(game.graphics, game.resources.sprites, *s);
+    game.Get<CParticles>().Draw(game.graphics, game.resources.sprites, *s);
 }
 ZV_HANDLER(F_part_particles_create) {
   if (CParticleSystem* s = SystemArg(game, args))
-    game.particles.model.Create(*s, game.random, D(args, 1), D(args, 2), I(args, 3), L(args, 4));
+    game.Get<CParticles>().model.Create(*s, game.random, D(args, 1), D(args, 2), I(args, 3),
+                                        L(args, 4));
 }
 ZV_HANDLER(F_part_particles_create_color) {
   if (CParticleSystem* s = SystemArg(game, args))
-    game.particles.model.CreateColored(*s, game.random, D(args, 1), D(args, 2), I(args, 3),
-                                       I(args, 4), L(args, 5));
+    game.Get<CParticles>().model.CreateColored(*s, game.random, D(args, 1), D(args, 2), I(args, 3),
+                                               I(args, 4), L(args, 5));
 }
 ZV_HANDLER(F_part_particles_clear) {
   if (CParticleSystem* s = SystemArg(game, args)) s->particles.clear();
@@ -266,7 +268,7 @@ ZV_HANDLER(F_part_emitter_region) {
 ZV_HANDLER(F_part_emitter_burst) {
   CParticleSystem* s = SystemArg(game, args);
   const CEmitter* e = s ? s->emitters.Get(L(args, 1)) : nullptr;
-  if (e) game.particles.model.Burst(*s, game.random, *e, I(args, 2), L(args, 3));
+  if (e) game.Get<CParticles>().model.Burst(*s, game.random, *e, I(args, 2), L(args, 3));
 }
 ZV_HANDLER(F_part_emitter_stream) {
   if (CEmitter* e = ItemArg<CEmitter>(game, args)) {
@@ -320,8 +322,8 @@ void Effect(CGameCore& game, const RValue* args, bool above) {
   const CRoom* room = game.run.current ? &game.run.current->room : nullptr;
   const double speed = room ? room->speed : 30;
   const double factor = EffectSpeedFactor(speed, game.run.fps);
-  CreateEffect(game.particles, game.random, above, L(args, 0), D(args, 1), D(args, 2), L(args, 3),
-               I(args, 4), factor, room ? room->width : 0, room ? room->height : 0);
+  CreateEffect(game.Get<CParticles>(), game.random, above, L(args, 0), D(args, 1), D(args, 2),
+               L(args, 3), I(args, 4), factor, room ? room->width : 0, room ? room->height : 0);
 }
 ZV_HANDLER(F_effect_create_below) {
   Effect(game, args, false);
@@ -330,7 +332,7 @@ ZV_HANDLER(F_effect_create_above) {
   Effect(game, args, true);
 }
 ZV_HANDLER(F_effect_clear) {
-  ClearEffects(game.particles);
+  ClearEffects(game.Get<CParticles>());
 }
 
 struct Entry {
@@ -416,6 +418,19 @@ constexpr Entry kFunctions[] = {
 void RegisterParticleFunctions(CFunctionTable& table) {
   for (const Entry& e : kFunctions)
     table.Register(e.name, e.handler, e.argc);
+}
+
+void UpdateParticles(CGameCore& game) {
+  game.Get<CParticles>().UpdateAll(game.random);
+}
+void ClearParticleEffects(CGameCore& game) {
+  ClearEffects(game.Get<CParticles>());
+}
+double NextParticleDepth(CGameCore& game, double below) {
+  return game.Get<CParticles>().NextDepth(below);
+}
+void DrawParticlesAt(CGameCore& game, double depth) {
+  game.Get<CParticles>().DrawAt(game.graphics, game.resources.sprites, depth);
 }
 
 }  // namespace zorvex

@@ -5,6 +5,7 @@
 #include "code/Code_Function.h"
 #include "functions/Function_Args.h"
 #include "sound/Sound_Game.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -18,7 +19,7 @@ ZV_HANDLER(F_sound_exists) {
 }
 ZV_HANDLER(F_sound_get_kind) {
   // Preparing first shows a sound that fell back to the multimedia player as such.
-  SoundSample(game.resources.sounds, game.sound.system, Int(args[0]));
+  SoundSample(game.resources.sounds, game.Get<CSoundServices>().system, Int(args[0]));
   const CSound* snd = game.resources.sounds.Get(Int(args[0]));
   result.SetReal(snd ? snd->kind : -1);
 }
@@ -27,17 +28,18 @@ ZV_HANDLER(F_sound_get_preload) {
   result.SetReal(snd ? (snd->preload ? 1 : 0) : -1);
 }
 ZV_HANDLER(F_sound_discard) {
-  DiscardSound(game.resources.sounds, game.sound.system, Int(args[0]));
+  DiscardSound(game.resources.sounds, game.Get<CSoundServices>().system, Int(args[0]));
 }
 ZV_HANDLER(F_sound_restore) {
   const int32_t id = Int(args[0]);
   CSound* snd = game.resources.sounds.Get(id);
   // Restoring a sound that has a sample keeps it.
-  if (snd && snd->sample_id < 0) PrepareSound(game.resources.sounds, game.sound.system, id);
+  if (snd && snd->sample_id < 0)
+    PrepareSound(game.resources.sounds, game.Get<CSoundServices>().system, id);
 }
 ZV_HANDLER(F_sound_add) {
-  result.SetReal(
-      AddSound(game.resources.sounds, game.sound.system, args[0].str, I(args, 1), B(args, 2)));
+  result.SetReal(AddSound(game.resources.sounds, game.Get<CSoundServices>().system, args[0].str,
+                          I(args, 1), B(args, 2)));
 }
 ZV_HANDLER(F_sound_replace) {
   const int32_t id = Int(args[0]);
@@ -45,8 +47,8 @@ ZV_HANDLER(F_sound_replace) {
     game.errors.ReportInContext("Trying to replace non-existing sound.", false);
     return;
   }
-  result.SetReal(ReplaceSound(game.resources.sounds, game.sound.system, id, args[1].str, I(args, 2),
-                              B(args, 3))
+  result.SetReal(ReplaceSound(game.resources.sounds, game.Get<CSoundServices>().system, id,
+                              args[1].str, I(args, 2), B(args, 3))
                      ? 1
                      : 0);
 }
@@ -56,7 +58,7 @@ ZV_HANDLER(F_sound_delete) {
     game.errors.ReportInContext("Trying to delete non-existing sound.", false);
     return;
   }
-  result.SetReal(DeleteSound(game.resources.sounds, game.sound.system, id) ? 1 : 0);
+  result.SetReal(DeleteSound(game.resources.sounds, game.Get<CSoundServices>().system, id) ? 1 : 0);
 }
 
 struct ResourceSoundFunction {

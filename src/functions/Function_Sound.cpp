@@ -6,6 +6,7 @@
 #include "functions/Function_Args.h"
 #include "platform/Platform_Path.h"
 #include "sound/Sound_Game.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -25,11 +26,11 @@ int32_t Sample(CGameCore& game, const RValue* args) {
     game.errors.ReportInContext(kNoSuchSound, false);
     return -1;
   }
-  return SoundSample(game.resources.sounds, game.sound.system, id);
+  return SoundSample(game.resources.sounds, game.Get<CSoundServices>().system, id);
 }
 
 CSoundSystem& Sys(CGameCore& game) {
-  return game.sound.system;
+  return game.Get<CSoundServices>().system;
 }
 
 ZV_HANDLER(F_sound_play) {
@@ -106,61 +107,61 @@ ZV_HANDLER(F_sound_3d_set_sound_cone) {
 }
 
 ZV_HANDLER(F_cd_init) {
-  game.sound.cd.Init();
+  game.Get<CSoundServices>().cd.Init();
 }
 ZV_HANDLER(F_cd_present) {
-  result.SetReal(Truth(game.sound.cd.Present()));
+  result.SetReal(Truth(game.Get<CSoundServices>().cd.Present()));
 }
 ZV_HANDLER(F_cd_number) {
-  result.SetReal(static_cast<double>(game.sound.cd.Number()));
+  result.SetReal(static_cast<double>(game.Get<CSoundServices>().cd.Number()));
 }
 ZV_HANDLER(F_cd_playing) {
-  result.SetReal(Truth(game.sound.cd.Playing()));
+  result.SetReal(Truth(game.Get<CSoundServices>().cd.Playing()));
 }
 ZV_HANDLER(F_cd_paused) {
-  result.SetReal(Truth(game.sound.cd.Paused()));
+  result.SetReal(Truth(game.Get<CSoundServices>().cd.Paused()));
 }
 ZV_HANDLER(F_cd_track) {
-  result.SetReal(static_cast<double>(game.sound.cd.Track()));
+  result.SetReal(static_cast<double>(game.Get<CSoundServices>().cd.Track()));
 }
 ZV_HANDLER(F_cd_length) {
-  result.SetReal(static_cast<double>(game.sound.cd.Length()));
+  result.SetReal(static_cast<double>(game.Get<CSoundServices>().cd.Length()));
 }
 ZV_HANDLER(F_cd_track_length) {
-  result.SetReal(static_cast<double>(game.sound.cd.TrackLength(I(args, 0))));
+  result.SetReal(static_cast<double>(game.Get<CSoundServices>().cd.TrackLength(I(args, 0))));
 }
 ZV_HANDLER(F_cd_position) {
-  result.SetReal(static_cast<double>(game.sound.cd.Position()));
+  result.SetReal(static_cast<double>(game.Get<CSoundServices>().cd.Position()));
 }
 ZV_HANDLER(F_cd_track_position) {
-  result.SetReal(static_cast<double>(game.sound.cd.TrackPosition()));
+  result.SetReal(static_cast<double>(game.Get<CSoundServices>().cd.TrackPosition()));
 }
 ZV_HANDLER(F_cd_play) {
-  game.sound.cd.Play(I(args, 0), I(args, 1));
+  game.Get<CSoundServices>().cd.Play(I(args, 0), I(args, 1));
 }
 ZV_HANDLER(F_cd_stop) {
-  game.sound.cd.Stop();
+  game.Get<CSoundServices>().cd.Stop();
 }
 ZV_HANDLER(F_cd_pause) {
-  game.sound.cd.Pause();
+  game.Get<CSoundServices>().cd.Pause();
 }
 ZV_HANDLER(F_cd_resume) {
-  game.sound.cd.Resume();
+  game.Get<CSoundServices>().cd.Resume();
 }
 ZV_HANDLER(F_cd_set_position) {
-  game.sound.cd.SetPosition(I(args, 0));
+  game.Get<CSoundServices>().cd.SetPosition(I(args, 0));
 }
 ZV_HANDLER(F_cd_set_track_position) {
-  game.sound.cd.SetTrackPosition(I(args, 0));
+  game.Get<CSoundServices>().cd.SetTrackPosition(I(args, 0));
 }
 ZV_HANDLER(F_cd_open_door) {
-  game.sound.cd.OpenDoor();
+  game.Get<CSoundServices>().cd.OpenDoor();
 }
 ZV_HANDLER(F_cd_close_door) {
-  game.sound.cd.CloseDoor();
+  game.Get<CSoundServices>().cd.CloseDoor();
 }
 ZV_HANDLER(F_MCI_command) {
-  result.SetString(game.sound.media.Send(args[0].str));
+  result.SetString(game.Get<CSoundServices>().media.Send(args[0].str));
 }
 
 struct SoundFunction {

@@ -7,6 +7,7 @@ namespace zorvex {
 
 CGame::CGame() : sections(SectionTable()), modules(GameModules()) {
   language.lookup = &lookup;
+  MakeModuleStates(modules, states);
   RegisterModuleFunctions(modules, functions);
   AttachModuleHooks(modules, run.hooks);
 }

@@ -1,10 +1,12 @@
 #include "game/Game_Draw.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "game/Game.h"
@@ -146,21 +148,39 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
   SetDrawingDepth(g, kBackgroundDepth);
   DrawLayers(game, false, left, top, right, bottom);
 
-  // Tiles, instances and particle systems merged by depth, larger depths first. At equal depth
-  // particle systems come first, then instances, then tiles.
+  // Tiles, instances and the draw providers (particle systems) merged by depth, larger depths
+  // first. At equal depth providers come first (in their order), then instances, then tiles.
   const std::vector<uint8_t>& has_draw = DrawEventTable(game);
   CInstanceLists& lists = state->instances;
-  const CParticleDrawHooks& particles = game.room_drawing.particles;
-  const bool with_particles = particles.next_depth && particles.draw_at;
-  double p =
-      with_particles ? particles.next_depth(std::numeric_limits<double>::infinity()) : kNoParticles;
+  const std::vector<CDrawProvider>& providers = game.run.hooks.draw;
+  // The depth of each provider's next turn; on the stack, since a draw event may draw the room
+  // again inside this pass.
+  std::array<double, 8> few;
+  std::vector<double> many;
+  if (providers.size() > few.size()) many.resize(providers.size());
+  const std::span<double> pending =
+      many.empty() ? std::span<double>(few.data(), providers.size()) : std::span<double>(many);
+  for (size_t k = 0; k < providers.size(); ++k)
+    pending[k] = providers[k].next_depth(game, std::numeric_limits<double>::infinity());
+  // The provider whose turn comes next and its depth; NaN counts as none left.
+  size_t next_provider = 0;
+  double p = kNoParticles;
+  const auto choose_provider = [&] {
+    p = kNoParticles;
+    for (size_t k = 0; k < pending.size(); ++k)
+      if (pending[k] > p) {
+        p = pending[k];
+        next_provider = k;
+      }
+  };
+  choose_provider();
   size_t t = 0;
   int i = 0;
   for (;;) {
     // Draw events may add or remove tiles and instances: the counts are read every time.
     const bool tile_left = t < room.tiles.size();
     const bool instance_left = i < lists.ActiveCount();
-    const bool particles_left = p > kParticlesDone;  // NaN counts as none left
+    const bool particles_left = p > kParticlesDone;
     if (!tile_left && !instance_left && !particles_left) break;
     if (instance_left) {
       CInstance* inst = lists.ActiveAt(i);
@@ -188,10 +208,12 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
       }
     } else {
       SetDrawingDepth(g, std::min(p, kMaxItemDepth));
-      particles.draw_at(p);
-      const double next = particles.next_depth(p);
+      const CDrawProvider& provider = providers[next_provider];
+      provider.draw_at(game, p);
+      const double next = provider.next_depth(game, p);
       // Depths only go down; anything else would never end.
-      p = next < p ? next : kNoParticles;
+      pending[next_provider] = next < p ? next : kNoParticles;
+      choose_provider();
     }
   }
 

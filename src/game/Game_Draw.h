@@ -1,11 +1,11 @@
 // Room drawing: the views that follow instances, the view mapping of the frame, and for every
 // visible view (or once for the whole room) background colour, backgrounds, the depth-ordered
-// mix of tiles, instances and particle systems, foregrounds and the cursor sprite; then the
-// window caption. It draws into the current frame only; presenting is the caller's business.
+// mix of tiles, instances and the modules' draw providers (particle systems), foregrounds and
+// the cursor sprite; then the window caption. It draws into the current frame only; presenting is
+// the caller's business.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,19 +14,8 @@ namespace zorvex {
 class CGame;
 struct CView;
 
-// Particle systems drawn with the room: they take their turn in the depth order. Set by the
-// particle code; without them the room has no particle systems.
-struct CParticleDrawHooks {
-  // The highest depth of an automatically drawn system strictly below `below` (+infinity for
-  // the highest of all); -1e9 when there is none.
-  std::function<double(double below)> next_depth;
-  // Draws every automatically drawn system whose depth differs from `depth` by less than 0.01.
-  std::function<void(double depth)> draw_at;
-};
-
 // What room drawing keeps between frames (a member of CGame).
 struct CRoomDrawing {
-  CParticleDrawHooks particles;
   // Per object: whether it has or inherits a draw event; rebuilt when the event lists change.
   std::vector<uint8_t> has_draw_event;
   uint64_t event_generation = ~uint64_t{0};

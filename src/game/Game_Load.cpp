@@ -12,6 +12,7 @@
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Text.h"
 #include "run/Run_Main.h"
+#include "run/Run_Wait.h"
 #include "runner/Support_File.h"
 #include "runner/Support_Stream.h"
 
@@ -139,7 +140,7 @@ void ShowLoadProgress(CGame& game, int32_t percent, const std::string& step_text
   game.load_form.SetProgress(percent, step_text);
   if (game.load_window.IsShown()) game.load_window.Update(ViewOf(game.load_form));
   if (game.on_load_progress) game.on_load_progress(percent, step_text);
-  game.loop.ProcessMessages();
+  PumpWhileWaiting(game);
 }
 
 void CloseLoadForm(CGame& game) {

@@ -24,9 +24,11 @@
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
+#include "interaction/Run_Interaction.h"
 #include "run/Event_Action.h"
 #include "run/IO_Main.h"
 #include "run/Run_Handle_Collision.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -96,10 +98,13 @@ constexpr CModuleFunctions kFileFunctions[] = {{EFunctionFamily::kFile, Register
 constexpr CModuleStep kFileSteps[] = {{EPreparation::kIncludedFiles, ExportIncludedFiles}};
 constexpr CModuleShutdown kFileShutdown[] = {{EShutdown::kIncludedFiles, RemoveIncludedFiles}};
 
-// Input first, then the dialogs, menus, pickers and high scores.
+// Input first, then the dialogs, menus, pickers and high scores; their state, and the windows of
+// their own close with the game.
 constexpr CModuleFunctions kInteractionFunctions[] = {
     {EFunctionFamily::kInteraction, RegisterInteractionFunctions},
     {EFunctionFamily::kInteraction, RegisterDialogFunctions}};
+constexpr CModuleStep kInteractionSteps[] = {{EPreparation::kWiring, WireInteraction}};
+constexpr CStateType kInteractionStates[] = {StateOf<CInteraction>()};
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};
@@ -126,27 +131,7 @@ constexpr CModuleFunctions kSoundFunctions[] = {{EFunctionFamily::kSound, Regist
 constexpr CModuleStep kSoundSteps[] = {{EPreparation::kSounds, PrepareSounds}};
 constexpr CModuleShutdown kSoundShutdown[] = {{EShutdown::kSoundSystem, ShutDownSound}};
 constexpr CModuleHook kSoundHooks[] = {{EStepPoint::kStepCounted, SoundStep}};
-// Particles: the automatic systems advance after the end-step events and draw at their depths
-// among the room's instances and tiles; every room start clears the effects.
-bool WireParticles(CGameCore& game) {
-  CGame& top = TopGame(game);
-  top.room_drawing.particles.next_depth = [&top](double below) {
-    return top.particles.NextDepth(below);
-  };
-  top.room_drawing.particles.draw_at = [&top](double depth) {
-    top.particles.DrawAt(top.graphics, top.resources.sprites, depth);
-  };
-  game.run.hooks.clear_effects = [](CGameCore& g) { ClearEffects(g.particles); };
-  return true;
-}
-void UpdateParticles(CGameCore& game) {
-  game.particles.UpdateAll(game.random);
-}
-constexpr CModuleFunctions kParticleFunctions[] = {
-    {EFunctionFamily::kParticles, RegisterParticleFunctions}};
-constexpr CModuleStep kParticleSteps[] = {{EPreparation::kWiring, WireParticles}};
-constexpr CModuleHook kParticleHooks[] = {{EStepPoint::kAfterEndStep, UpdateParticles}};
-
+constexpr CStateType kSoundStates[] = {StateOf<CSoundServices>()};
 // A new subsystem is one more entry (with its own files); where it goes only matters among the
 // modules that share one of its places.
 constexpr CGameModule kModules[] = {
@@ -163,7 +148,11 @@ constexpr CGameModule kModules[] = {
      .functions = kFileFunctions,
      .preparation = kFileSteps,
      .shutdown = kFileShutdown},
-    {.name = "interaction", .functions = kInteractionFunctions},
+    {.name = "interaction",
+     .functions = kInteractionFunctions,
+     .preparation = kInteractionSteps,
+     .states = kInteractionStates,
+     .game_end = CloseSideForms},
     {.name = "misc", .functions = kMiscFunctions},
     {.name = "events", .functions = kEventFunctions},
     {.name = "data structures", .functions = kDataStructureFunctions},
@@ -172,12 +161,10 @@ constexpr CGameModule kModules[] = {
      .functions = kSoundFunctions,
      .preparation = kSoundSteps,
      .shutdown = kSoundShutdown,
-     .step_hooks = kSoundHooks},
+     .step_hooks = kSoundHooks,
+     .states = kSoundStates},
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
-    {.name = "particles",
-     .functions = kParticleFunctions,
-     .preparation = kParticleSteps,
-     .step_hooks = kParticleHooks},
+    kParticlesModule,
 };
 
 }  // namespace
@@ -198,7 +185,17 @@ void AttachModuleHooks(std::span<const CGameModule> modules, CRunHooks& hooks) {
     for (const CModuleHook& h : m.step_hooks)
       hooks.step[static_cast<size_t>(h.at)].push_back(h.hook);
     if (m.saved) hooks.save_parts.push_back(m.saved);
+    if (m.room_start) hooks.room_start.push_back(m.room_start);
+    if (m.game_end) hooks.game_end.push_back(m.game_end);
+    if (m.draw) hooks.draw.push_back(*m.draw);
+    if (m.idle) hooks.idle.push_back(m.idle);
   }
+}
+
+void MakeModuleStates(std::span<const CGameModule> modules, CStateTable& states) {
+  for (const CGameModule& m : modules)
+    for (const CStateType& type : m.states)
+      states.Make(type);
 }
 
 CPreparationPlan PreparationPlan(std::span<const CGameModule> modules) {

@@ -1,104 +1,27 @@
-// The one list through which a subsystem joins the game: its families of built-in functions,
-// its preparation and shutdown steps, its turns in the main loop's step and its part of saved
-// games. The places it plugs into are fixed here; the list only says who fills them.
+// The one list through which a subsystem joins the game (its entry: run/Run_Module.h), and how
+// the game walks it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "run/Run_Main.h"
+#include "run/Run_Module.h"
 
 namespace zorvex {
 
-class CGameCore;
-
 class CFunctionTable;
-class CGame;
-struct CSavePart;
-
-// The families of built-in functions in the order their ids are given. Adding a module never
-// moves another family's ids, wherever its entry goes in the list.
-enum class EFunctionFamily : uint8_t {
-  kAction,
-  kMath,
-  kGraphics,
-  kGame,
-  kFile,
-  kInteraction,
-  kDPlay,
-  kMisc,
-  kResource,
-  kParticles,
-  kDataStructures,
-  kSound,
-  k3D,
-};
-inline constexpr size_t kFunctionFamilyCount = 13;
-
-// The preparation steps in the order loading runs them; the loader's table (Game_Load.cpp) gives
-// each its progress, step text and failure message.
-enum class EPreparation : uint8_t {
-  kWiring,  // before anything is shown: modules wire their services into the running game
-  kIncludedFiles,
-  kExtensionPackages,
-  kConstants,
-  kScripts,
-  kTimeLines,
-  kObjects,
-  kSounds,
-  kGraphics,
-  kInput,
-};
-inline constexpr size_t kPreparationCount = 10;
-
-// The shutdown steps in the order the end of the game runs them.
-enum class EShutdown : uint8_t {
-  kSupportLibrary,
-  kGraphicsDevice,
-  kSoundSystem,
-  kIncludedFiles,
-};
-inline constexpr size_t kShutdownCount = 4;
-
-using PreparationStep = bool (*)(CGameCore& game);
-using ShutdownStep = void (*)(CGameCore& game);
-
-struct CModuleFunctions {
-  EFunctionFamily family;
-  void (*register_functions)(CFunctionTable& table);
-};
-struct CModuleStep {
-  EPreparation at;
-  PreparationStep step;  // false: loading fails
-};
-struct CModuleShutdown {
-  EShutdown at;
-  ShutdownStep step;
-};
-struct CModuleHook {
-  EStepPoint at;
-  StepHook hook;
-};
-
-// Within one family, one preparation or shutdown step and one point of the step, modules take
-// their turns in list order.
-struct CGameModule {
-  const char* name;
-  std::span<const CModuleFunctions> functions = {};
-  std::span<const CModuleStep> preparation = {};
-  std::span<const CModuleShutdown> shutdown = {};
-  std::span<const CModuleHook> step_hooks = {};
-  const CSavePart* saved = nullptr;  // null: nothing of it is kept in saved games
-};
 
 // The game's modules (src/game/Game_Modules.cpp).
 std::span<const CGameModule> GameModules();
 
 // Fills the function table family by family.
 void RegisterModuleFunctions(std::span<const CGameModule> modules, CFunctionTable& table);
-// Adds the modules' step hooks and saved-game parts to the main loop's hooks.
+// Adds the modules' turns (step points, room start, draw providers, idle turns) and saved-game
+// parts to the main loop's hooks.
 void AttachModuleHooks(std::span<const CGameModule> modules, CRunHooks& hooks);
+// Makes the modules' states on the game, in list order.
+void MakeModuleStates(std::span<const CGameModule> modules, CStateTable& states);
 
 // One step of a preparation or shutdown plan: which module runs what, where.
 template <typename Slot, typename Step>

@@ -3,6 +3,7 @@
 #include "platform/Platform_Path.h"
 #include "run/Run_Game.h"
 #include "sound/Sound_Game.h"
+#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -15,30 +16,30 @@ std::string Translate(const std::string& game_path) {
 }  // namespace
 
 bool PrepareSounds(CGameCore& game) {
-  CSoundSystem& system = game.sound.system;
+  CSoundSystem& system = game.Get<CSoundServices>().system;
   CSoundOutput output;
   // Headless runs never open a device; a recording mixes in game time instead.
   output.open_device = !game.options.headless;
   output.record_path = game.options.record_audio;
   system.Start(output);
   system.show_message = [&game](const std::string& m) { game.language.ShowMessage(m); };
-  game.sound.media.translate_path = &Translate;
+  game.Get<CSoundServices>().media.translate_path = &Translate;
   system.SetMasterVolume(1.0);
   PrepareAllSounds(game.resources.sounds, system);
   return true;
 }
 
 void ShutDownSound(CGameCore& game) {
-  game.sound.media.CloseAll();
+  game.Get<CSoundServices>().media.CloseAll();
   for (int32_t id = 0; id < game.resources.sounds.Count(); ++id)
     if (CSound* snd = game.resources.sounds.Get(id)) snd->sample_id = -1;
-  game.sound.system.Stop();
+  game.Get<CSoundServices>().system.Stop();
 }
 
 void SoundStep(CGameCore& game) {
   int32_t speed = 1;
   if (game.run.current) speed = std::max(game.run.current->room.speed, 1);
-  game.sound.system.Step(speed);
+  game.Get<CSoundServices>().system.Step(speed);
 }
 
 }  // namespace zorvex

@@ -3,6 +3,7 @@
 // automatic system once a step, and the depth queries and drawing that room drawing uses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,10 +20,19 @@ class CSpriteTable;
 // Room drawing's "no more systems" depth.
 inline constexpr double kNoParticleDepth = -1000000000.0;
 
+// The particle system and the 16 type and 16 emitter slots of the particle actions; -1 is
+// none.
+struct CActionParticles {
+  int32_t system = -1;
+  std::array<int32_t, 16> types{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<int32_t, 16> emitters{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
 class CParticles {
  public:
   CParticleModel model;
   CEffects effects;
+  CActionParticles actions;
 
   // Types.
   int32_t CreateType();

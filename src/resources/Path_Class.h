@@ -1,6 +1,6 @@
 // A path: defining points with speeds, laid out as straight segments or a smoothed curve,
 // possibly closed, and the derived curve that instances actually follow (following it is the
-// runtime's business, run/Path_Follow.h).
+// runtime's business, motion/Path_Follow.h).
 #pragma once
 
 #include <cstdint>

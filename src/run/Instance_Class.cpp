@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "code/Code_Round.h"
+#include "motion/Path_Follow.h"
 #include "resources/Resource_Tables.h"
-#include "run/Path_Follow.h"
 #include "runner/Support_Stream.h"
 
 namespace zorvex {

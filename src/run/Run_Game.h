@@ -18,7 +18,6 @@
 #include "graphics/Graphics_Form.h"
 #include "graphics/Graphics_Main.h"
 #include "motion/Motion_Grid.h"
-#include "particles/Particle_Main.h"
 #include "platform/Platform_Clock.h"
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_LoadWindow.h"
@@ -29,15 +28,14 @@
 #include "resources/Resource_Tables.h"
 #include "run/File_State.h"
 #include "run/IO_Main.h"
-#include "run/Run_Interaction.h"
 #include "run/Run_Main.h"
+#include "run/Run_States.h"
 #include "runner/Option_Main.h"
 #include "runner/Runner_CommandLine.h"
 #include "runner/Runner_Information.h"
 #include "runner/Runner_Load.h"
 #include "runner/Support_File.h"
 #include "runner/Support_Random.h"
-#include "sound/Sound_Services.h"
 
 namespace zorvex {
 
@@ -55,9 +53,15 @@ class CGameCore : public CCallHost {
   CSystemGlyphRenderer font_renderer;
   CGraphics graphics;
   CDataStructures data_structures;
-  CParticles particles;  // types, systems and effects; they outlive rooms
   CResources resources;
-  CSoundServices sound;  // the sound system, media commands and CD audio
+  // The subsystems' states (particles, sound, ...), made by their modules with the game and
+  // gone before the resources (src/run/Run_States.h).
+  CStateTable states;
+  // The state of type T of a module of the game: a fixed slot, as cheap as a member.
+  template <typename T>
+  T& Get() {
+    return states.Get<T>();
+  }
 
   // Start-up and loading (src/game/Game_Load.h).
   CRunOptions options;
@@ -97,11 +101,6 @@ class CGameCore : public CCallHost {
   void SetSecureMode(bool on) { resources.included_files.secure_mode = on; }
   // The motion planner's settings and grids (src/motion/).
   CMotionPlanning motion;
-  // The dialogs' looks and settings (src/run/Run_Dialog.h).
-  CInteraction interaction;
-  // The high-score table's lasting store; the runtime's wiring makes it the table's store
-  // (tests that build a game without loading one keep the run's memory).
-  CRegistryScoreStore registry_scores{registry};
 };
 
 // The host the language passes to built-in functions and variables is always the running game.

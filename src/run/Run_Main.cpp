@@ -9,9 +9,7 @@
 #include "run/Event_Name.h"
 #include "run/IO_Main.h"
 #include "run/Run_Game.h"
-#include "run/Run_Information.h"
 #include "run/Run_Save.h"
-#include "run/Run_SideForm.h"
 #include "run/Run_Variables.h"
 
 namespace zorvex {
@@ -235,7 +233,6 @@ void InstallRuntime(CGameCore& game) {
   // A fatal error ends the game through the request the loop handles after the step.
   errors.end_game = [&game]() { game.run.request = kRequestAbort; };
   game.language.uninitialised_as_zero = game.settings.uninitialised_as_zero;
-  game.interaction.score_store = &game.registry_scores;
   if (game.options.has_seed) game.random.FixStartSeed(static_cast<uint32_t>(game.options.seed));
   if (game.options.fast) game.graphics.clock.SetSource(&game.run.fast_clock);
   // freeze_unfocused: a headless run has no desktop to take the focus away.
@@ -243,7 +240,6 @@ void InstallRuntime(CGameCore& game) {
     return g.options.headless || g.window.HasInputFocus();
   };
   InstallSaveLoad(game);
-  game.run.hooks.show_information = ShowGameInformation;  // F1
 }
 
 void RunGame(CGameCore& game) {
@@ -305,8 +301,10 @@ void StartGame(CGameCore& game) {
 void EndGame(CGameCore& game) {
   CRunState& run = game.run;
   EndRoom(game, true);
-  // A splash or the information left open in a window of its own goes with the game.
-  CloseSideForms(game);
+  // The modules' turns at the end (a splash or the information left open in a window of its
+  // own goes with the game).
+  for (StepHook hook : run.hooks.game_end)
+    hook(game);
   SetCurrentRoom(game, nullptr);
   run.rooms.clear();
   run.carried.clear();
@@ -346,7 +344,8 @@ void StartRoom(CGameCore& game, int32_t index, bool game_start) {
   CRunState& run = game.run;
   run.request = kRequestNone;
   ClearInput(game);
-  if (run.hooks.clear_effects) run.hooks.clear_effects(game);
+  for (StepHook hook : run.hooks.room_start)
+    hook(game);
   const CRoom* resource = game.resources.rooms.Get(index);
   if (index < 0 || (!resource && (static_cast<size_t>(index) >= run.rooms.size() ||
                                   !run.rooms[static_cast<size_t>(index)]))) {

@@ -52,6 +52,16 @@ enum class EStepPoint : uint8_t {
 inline constexpr size_t kStepPointCount = 6;
 using StepHook = void (*)(CGameCore& game);
 
+// Something drawn with the room besides its tiles and instances (particle systems), taking its
+// turns in the depth order: at equal depth providers come first, in the order they were added.
+struct CDrawProvider {
+  // The highest depth it draws at strictly below `below` (+infinity for the highest of all);
+  // -1e9 (or NaN) when there is none.
+  double (*next_depth)(CGameCore& game, double below);
+  // Draws what it has whose depth differs from `depth` by less than 0.01.
+  void (*draw_at)(CGameCore& game, double depth);
+};
+
 // What the main loop leaves to other subsystems. A hook that is not set is skipped.
 struct CRunHooks {
   // Draws the current room (room drawing sorts the active list by depth and runs the draw
@@ -78,8 +88,15 @@ struct CRunHooks {
   std::array<std::vector<StepHook>, kStepPointCount> step;
   // The parts of saved games that other subsystems keep, in the order they are written.
   std::vector<const CSavePart*> save_parts;
-  // Room start removes the particles of the effect systems.
-  std::function<void(CGameCore&)> clear_effects;
+  // The turns of other subsystems at every room start, before the room is entered, and at the
+  // end of the game, after its last room.
+  std::vector<StepHook> room_start;
+  std::vector<StepHook> game_end;
+  // What room drawing merges with the tiles and instances by depth.
+  std::vector<CDrawProvider> draw;
+  // The turns of other subsystems while the game waits for the player (a modal box, a side
+  // window, a program run to its end, the loading window, a pause).
+  std::vector<StepHook> idle;
   // The extension packages' initialisation (false: the game does not start) and final
   // functions (false: the cursor stays as it is).
   std::function<bool(CGameCore&)> start_extensions;
@@ -128,15 +145,6 @@ class CRunState {
   std::string caption_score = "Score: ";
   std::string caption_lives = "Lives: ";
   std::string caption_health = "Health: ";
-
-  // The particle system and the 16 type and 16 emitter slots of the particle actions; -1 is
-  // none.
-  struct CActionParticles {
-    int32_t system = -1;
-    std::array<int32_t, 16> types{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    std::array<int32_t, 16> emitters{-1, -1, -1, -1, -1, -1, -1, -1,
-                                     -1, -1, -1, -1, -1, -1, -1, -1};
-  } action_particles;
 
   // The relative choice of the action being executed (argument_relative).
   bool argument_relative = false;

@@ -160,14 +160,14 @@ TEST_F(RoomDrawing, ParticleSystemsComeBeforeInstancesOfTheirDepth) {
   int32_t b = Drawer("b", 20);
   AddRoom("r", {{a}, {b}});
   // Systems at depths 20, 5 and -50.
-  game.room_drawing.particles.next_depth = [](double below) {
-    for (double d : {20.0, 5.0, -50.0})
-      if (d < below) return d;
-    return -1e9;
-  };
-  game.room_drawing.particles.draw_at = [](double depth) {
-    testing::RecordedCalls().push_back("p " + RealToString(depth));
-  };
+  game.run.hooks.draw = {{[](CGameCore&, double below) {
+                            for (double d : {20.0, 5.0, -50.0})
+                              if (d < below) return d;
+                            return -1e9;
+                          },
+                          [](CGameCore&, double depth) {
+                            testing::RecordedCalls().push_back("p " + RealToString(depth));
+                          }}};
   Start();
   EXPECT_EQ(TakeCalls(), (Calls{"p 20", "b 0", "p 5", "a 0", "p -50"}));
 }
@@ -176,15 +176,15 @@ TEST_F(RoomDrawing, ParticleDepthsThatDoNotGoDownEndTheParticles) {
   int32_t a = Drawer("a", 0);
   AddRoom("r", {{a}});
   // A broken source that answers the same depth again, then NaN: each is drawn once.
-  game.room_drawing.particles.next_depth = [](double below) {
-    return below > 1e300 ? 7.0 : below == 7.0 ? 7.0 : -1e9;
-  };
-  game.room_drawing.particles.draw_at = [](double depth) {
-    testing::RecordedCalls().push_back("p " + RealToString(depth));
-  };
+  game.run.hooks.draw = {{[](CGameCore&, double below) {
+                            return below > 1e300 ? 7.0 : below == 7.0 ? 7.0 : -1e9;
+                          },
+                          [](CGameCore&, double depth) {
+                            testing::RecordedCalls().push_back("p " + RealToString(depth));
+                          }}};
   Start();
   EXPECT_EQ(TakeCalls(), (Calls{"p 7", "a 0"}));
-  game.room_drawing.particles.next_depth = [](double) { return std::nan(""); };
+  game.run.hooks.draw[0].next_depth = [](CGameCore&, double) { return std::nan(""); };
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"a 0"}));
 }

@@ -3,26 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "../run/RunTestSupport.h"
-#include "functions/Function_Action.h"
-#include "functions/Function_Data_Structures.h"
-#include "functions/Function_File.h"
-#include "functions/Function_Game.h"
-#include "functions/Function_Game_Collision.h"
-#include "functions/Function_Game_Motion.h"
-#include "functions/Function_Game_Transition.h"
-#include "functions/Function_Graphics.h"
-#include "functions/Function_Interaction.h"
-#include "functions/Function_Interaction_Dialog.h"
-#include "functions/Function_Math.h"
-#include "functions/Function_Misc.h"
-#include "functions/Function_Misc_Event.h"
 #include "functions/Function_Particles.h"
-#include "functions/Function_Resource.h"
-#include "functions/Function_Resource_Path.h"
-#include "functions/Function_Resource_Sound.h"
-#include "functions/Function_Sound.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -35,34 +20,27 @@ using Calls = std::vector<std::string>;
 using testing::RecordedCalls;
 
 TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
-  // The families in the order they were registered before there was a module list: math,
-  // graphics, game (rooms and instances, then collisions), file, interaction, misc (then the
-  // event functions), data structures; and since then the action family (first), the motion
-  // functions of the game family, the resource family (sprites and backgrounds, sounds, fonts and
-  // scripts, paths, time lines, objects and rooms) and the sound family (last). Every id must be
-  // where it was.
-  CFunctionTable before;
-  for (void (*family)(CFunctionTable&) :
-       {RegisterActionFunctions,         RegisterMathFunctions,
-        RegisterGraphicsFunctions,       RegisterGameFunctions,
-        RegisterCollisionFunctions,      RegisterMotionFunctions,
-        RegisterMotionPlanningFunctions, RegisterTransitionFunctions,
-        RegisterFileFunctions,           RegisterInteractionFunctions,
-        RegisterDialogFunctions,         RegisterMiscFunctions,
-        RegisterEventFunctions,          RegisterResourceImageFunctions,
-        RegisterSoundResourceFunctions,  RegisterResourceFontScriptFunctions,
-        RegisterPathFunctions,           RegisterResourceObjectRoomFunctions,
-        RegisterParticleFunctions,       RegisterDataStructureFunctions,
-        RegisterSoundFunctions})
-    family(before);
+  // Every built-in function keeps its id, name and argument count: the table was written from
+  // the registration before there were modules and is never regenerated.
+  std::ifstream in(std::string(ZORVEX_TEST_DATA_DIR) + "/data/modules/function_ids.txt");
+  ASSERT_TRUE(in.is_open());
   CGame game;
-  ASSERT_EQ(game.functions.Count(), before.Count());
-  for (int32_t id = 0; id < before.Count(); ++id) {
-    const FunctionEntry& want = *before.Entry(id);
-    const FunctionEntry& got = *game.functions.Entry(id);
-    ASSERT_TRUE(got.name == want.name && got.handler == want.handler && got.argc == want.argc)
-        << id << ": " << got.name << " where " << want.name << " was";
+  std::string line;
+  int32_t count = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int32_t id = -1, argc = 0;
+    std::string name;
+    ASSERT_TRUE(fields >> id >> name >> argc) << line;
+    ASSERT_EQ(id, count) << line;
+    const FunctionEntry* got = game.functions.Entry(id);
+    ASSERT_NE(got, nullptr) << line;
+    ASSERT_TRUE(got->name == name && got->argc == argc)
+        << id << ": " << got->name << " where " << name << " was";
+    ++count;
   }
+  EXPECT_EQ(game.functions.Count(), count);
 
   // The old preparation table, step by step (the wiring ran just before it), and the old
   // shutdown table, with the sound module's steps; the slots without a step (extension
@@ -77,7 +55,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (const auto& s : prep)
     steps.push_back({static_cast<int>(s.at), s.module->name});
   EXPECT_EQ(steps, (std::vector<Planned>{{0, "runtime"},
-                                         {0, "particles"},
+                                         {0, "interaction"},
                                          {1, "files"},
                                          {3, "language"},
                                          {4, "language"},
@@ -246,6 +224,39 @@ TEST_F(ModuleTurnTest, HooksRunAtTheirPointsOfTheStep) {
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"step", "collision", "after boundary", "end step", "after end step",
                                 "animation end", "step done"}));
+}
+
+// A module with a state of its own, counted by its room-start turn.
+struct RoomStarts {
+  int count = 0;
+};
+void CountRoomStart(CGameCore& game) {
+  ++game.Get<RoomStarts>().count;
+  RecordedCalls().push_back("room start");
+}
+constexpr CStateType kRoomStartStates[] = {StateOf<RoomStarts>(), StateOf<RoomStarts>()};
+constexpr CGameModule kRoomStartModule[] = {
+    {.name = "counter", .states = kRoomStartStates, .room_start = CountRoomStart}};
+
+TEST_F(ModuleTurnTest, StatesAreMadeOnceAndRoomStartsComeBeforeTheRoom) {
+  EXPECT_EQ(game.states.Find<RoomStarts>(), nullptr);
+  MakeModuleStates(kRoomStartModule, game.states);
+  MakeModuleStates(kRoomStartModule, game.states);  // already there: kept as it is
+  ASSERT_NE(game.states.Find<RoomStarts>(), nullptr);
+  EXPECT_EQ(game.states.Find<RoomStarts>(), &game.Get<RoomStarts>());
+  // The game's own modules' states are there from the start.
+  EXPECT_NE(game.states.Find<CParticles>(), nullptr);
+  AttachModuleHooks(kRoomStartModule, game.run.hooks);
+  const int32_t a = AddObject("a");
+  Code(a, kEventCreate, 0, "rec('create')");
+  const int32_t r0 = AddRoom("r0", {{a}});
+  AddRoom("r1", {{a}});
+  Start();
+  EXPECT_EQ(TakeCalls(), (Calls{"room start", "create"}));
+  Eval("room_goto(" + std::to_string(r0 + 1) + ")");
+  Step();
+  EXPECT_EQ(TakeCalls(), (Calls{"room start", "create"}));
+  EXPECT_EQ(game.Get<RoomStarts>().count, 2);
 }
 
 TEST(GameModules, StartExportRefusalsAreOutsideAnyEvent) {

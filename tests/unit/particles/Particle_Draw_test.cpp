@@ -9,6 +9,7 @@
 
 #include "game/Game.h"
 #include "graphics/Graphics_Recording.h"
+#include "particles/Particle_Main.h"
 #include "particles/Particle_Shape.h"
 
 namespace zorvex {
@@ -26,7 +27,7 @@ TEST(ParticleDraw, OneCallPerBlendRunInDrawOrder) {
   auto recorder = std::make_unique<CRecordingRenderer>(64, 64);
   CRecordingRenderer* rec = recorder.get();
   game.graphics.device.Start(std::move(recorder), 64, 64);
-  CParticles& parts = game.particles;
+  CParticles& parts = game.Get<CParticles>();
   CGraphics& g = game.graphics;
   const int32_t normal = parts.CreateType(), additive = parts.CreateType();
   parts.Type(normal)->shape = 1;

@@ -1,4 +1,4 @@
-#include "run/Run_Splash.h"
+#include "interaction/Run_Splash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +8,17 @@
 #include "code/Code_Round.h"
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Texture.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_SideForm.h"
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Video.h"
 #include "platform/Platform_Window.h"
 #include "resources/Graphics_Bitmap32.h"
 #include "resources/Graphics_Picture.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
-#include "run/Run_Information.h"
-#include "run/Run_SideForm.h"
 
 namespace zorvex {
 
@@ -62,7 +63,7 @@ constexpr int32_t kTextMargin = 6;
 class CSplashOverlay final : public ISideContent {
  public:
   CSplashOverlay(CGameCore& game, SplashKind kind, int32_t delay)
-      : game_(game), s_(game.interaction.splash), kind_(kind), painter_(game) {
+      : game_(game), s_(game.Get<CInteraction>().splash), kind_(kind), painter_(game) {
     start_ = game.loop.clock().NowMicros();
     delay_us_ = delay > 0 ? int64_t{delay} * 1000 : -1;
   }
@@ -271,7 +272,7 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
   if (kind == SplashKind::kVideo &&
       (file.size() >= 127 || !std::filesystem::is_regular_file(path, ec)))
     return SplashResult::kMissing;
-  CSplashSettings& s = game.interaction.splash;
+  CSplashSettings& s = game.Get<CInteraction>().splash;
   if (kind == SplashKind::kVideo) s.loop = loop;
   auto overlay = std::make_unique<CSplashOverlay>(game, kind, delay);
   overlay->loop = loop;
@@ -295,7 +296,7 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
     PromptAnswer(game, DialogCaption(s.caption, "Splash"), file, answer);
     return SplashResult::kShown;
   }
-  std::unique_ptr<CSideForm>& form = game.interaction.splash_form;
+  std::unique_ptr<CSideForm>& form = game.Get<CInteraction>().splash_form;
   if (!s.main) {
     if (!form) form = std::make_unique<CSideForm>(game);
     const DisplayInfo screen = DesktopDisplay();

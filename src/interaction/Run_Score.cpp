@@ -1,4 +1,4 @@
-#include "run/Run_Score.h"
+#include "interaction/Run_Score.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,9 @@
 #include "code/Code_Round.h"
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Text.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Interaction.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
 
 namespace zorvex {
@@ -115,7 +116,7 @@ bool CScoreState::Key(uint8_t c) {
 }
 
 CScoreTable GameScores(CGameCore& game) {
-  CInteraction& in = game.interaction;
+  CInteraction& in = game.Get<CInteraction>();
   return CScoreTable(in.score_store, game.game_id, in.scores.settings.nobody);
 }
 
@@ -217,7 +218,7 @@ std::unique_ptr<IModalOverlay> MakeScoreOverlay(CGameCore& game, CScoreState& st
 }
 
 void ShowHighscoreTable(CGameCore& game, int32_t score) {
-  CScoreState& s = game.interaction.scores;
+  CScoreState& s = game.Get<CInteraction>().scores;
   CScoreTable table = GameScores(game);
   s.new_place = -1;
   const int32_t place = table.PlaceFor(score);

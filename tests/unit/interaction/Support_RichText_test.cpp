@@ -1,5 +1,5 @@
 // The rich-text subset of the game information, read into runs.
-#include "run/Support_RichText.h"
+#include "interaction/Support_RichText.h"
 
 #include <gtest/gtest.h>
 

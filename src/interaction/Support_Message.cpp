@@ -1,4 +1,4 @@
-#include "run/Support_Message.h"
+#include "interaction/Support_Message.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,16 @@
-#include "run/Run_Information.h"
+#include "interaction/Run_Information.h"
 
 #include <algorithm>
 
 #include "graphics/Graphics_Main.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_SideForm.h"
 #include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "resources/Font_Class.h"
 #include "run/IO_Main.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
-#include "run/Run_SideForm.h"
 
 namespace zorvex {
 
@@ -230,7 +231,7 @@ void ShowGameInformation(CGameCore& game) {
     return;
   }
   if (!info.in_game_window) {
-    std::unique_ptr<CSideForm>& form = game.interaction.information_form;
+    std::unique_ptr<CSideForm>& form = game.Get<CInteraction>().information_form;
     if (!form) form = std::make_unique<CSideForm>(game);
     std::unique_ptr<ISideContent> content =
         std::make_unique<CInformationOverlay>(game, SidePlace::kOwnWindow);

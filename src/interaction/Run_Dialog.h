@@ -1,6 +1,7 @@
-// The dialogs of a running game as modal overlays inside the game window: the frame the game
-// drew stays frozen underneath, the overlay is drawn over it by our renderer, and the message
-// loop keeps running (so the input handlers do too) until the overlay is done. Headless runs,
+// The overlay framework of the dialogs of a running game: modal overlays inside the game window
+// (the frame the game drew stays frozen underneath, the overlay is drawn over it by our renderer,
+// and the wait pump keeps running until the overlay is done), the painter of their fonts and
+// pictures, the keeper of the game's drawing state, and the built-in pictures. Headless runs,
 // and runs without a device, print the dialog and take a scripted answer instead.
 #pragma once
 
@@ -13,8 +14,8 @@
 #include "graphics/Graphics_Draw.h"
 #include "graphics/Graphics_Mapping.h"
 #include "graphics/Graphics_RenderQueue.h"
+#include "interaction/Support_Message.h"
 #include "platform/Platform_Input.h"
-#include "run/Support_Message.h"
 
 namespace zorvex {
 
@@ -111,14 +112,6 @@ class CDialogPainter {
 // The built-in look: the 320 x 140 background and the 80 x 25 button in its three states.
 CBitmap32 BuiltInDialogBackground();
 CBitmap32 BuiltInDialogButton(int32_t state);
-
-// The message dialog as an overlay, laid out for the region (tests draw it themselves).
-std::unique_ptr<IModalOverlay> MakeMessageOverlay(CGameCore& game, CMessageDialog& dialog);
-
-// The message dialog's operations; texts are already converted where the caller converts.
-int32_t ShowMessageDialog(CGameCore& game, const std::string& text, const std::string& c1,
-                          const std::string& c2, const std::string& c3);
-std::string ShowInputDialog(CGameCore& game, const std::string& text, const std::string& initial);
 
 // The caption printed for a dialog without one of its own.
 std::string DialogCaption(const std::string& caption, const char* kind);

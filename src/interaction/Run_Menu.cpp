@@ -1,11 +1,11 @@
-#include "run/Run_Menu.h"
+#include "interaction/Run_Menu.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "graphics/Graphics_Main.h"
+#include "interaction/Run_Dialog.h"
 #include "resources/Font_Class.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
 
 namespace zorvex {

@@ -1,4 +1,4 @@
-#include "run/Run_Picker.h"
+#include "interaction/Run_Picker.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +6,8 @@
 
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Texture.h"
+#include "interaction/Run_Dialog.h"
 #include "platform/Platform_Path.h"
-#include "run/Run_Dialog.h"
 #include "run/Run_Game.h"
 
 namespace zorvex {

@@ -1,4 +1,4 @@
-#include "run/Path_Follow.h"
+#include "motion/Path_Follow.h"
 
 namespace zorvex {
 

@@ -1,4 +1,4 @@
-#include "run/Support_RichText.h"
+#include "interaction/Support_RichText.h"
 
 #include <cctype>
 #include <cstdlib>

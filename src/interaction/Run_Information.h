@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "interaction/Support_RichText.h"
 #include "platform/Platform_SideWindow.h"
-#include "run/Support_RichText.h"
 #include "runner/Runner_Information.h"
 
 namespace zorvex {

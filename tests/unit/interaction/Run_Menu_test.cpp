@@ -1,5 +1,5 @@
 // Popup menus: the items text, keys, mouse and placement, worked out by hand.
-#include "run/Run_Menu.h"
+#include "interaction/Run_Menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-#include "run/Run_SideForm.h"
+#include "interaction/Run_SideForm.h"
 
 #include <cstdio>
 
+#include "interaction/Run_Interaction.h"
 #include "run/Run_Game.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
@@ -95,7 +97,7 @@ void CSideForm::RunModal() {
   const std::vector<ScriptedInput>& script = game_.options.input;
   size_t& next = game_.run.next_input;
   while (IsOpen() && !loop.Terminated()) {
-    loop.ProcessMessages();
+    PumpWhileWaiting(game_);
     if (!IsOpen()) break;
     // Nobody at the keyboard of a scripted run: the next step's input stands for the player.
     if (next < script.size()) {
@@ -110,7 +112,7 @@ void CSideForm::RunModal() {
 }
 
 void CloseSideForms(CGameCore& game) {
-  CInteraction& in = game.interaction;
+  CInteraction& in = game.Get<CInteraction>();
   if (in.splash_form) in.splash_form->Close();
   if (in.information_form) in.information_form->Close();
 }

@@ -1,6 +1,6 @@
 // The message dialog's model: shortcuts, keys, mouse, layout and the look settings, with
 // expected values worked out by hand from the dialog's rules.
-#include "run/Support_Message.h"
+#include "interaction/Support_Message.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "interaction/Run_Dialog.h"
 #include "platform/Platform_Loop.h"
 #include "platform/Platform_SideWindow.h"
-#include "run/Run_Dialog.h"
 
 namespace zorvex {
 

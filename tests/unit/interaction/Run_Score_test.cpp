@@ -1,6 +1,6 @@
 // The high-score table: the stored form worked out by hand, the signed byte rules, insertion
 // with ties, and typing a name in the window.
-#include "run/Run_Score.h"
+#include "interaction/Run_Score.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The dialogs on a real device (Mesa's software renderer under SDL's offscreen driver): their
 // default look against reference pictures, and the modal loop driven by injected keys.
-#include "run/Run_Dialog.h"
+#include "interaction/Run_Dialog.h"
+#include "interaction/Run_MessageDialog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,15 +13,17 @@
 
 #include "../graphics/Render_Fixture.h"
 #include "graphics/Graphics_Draw.h"
+#include "interaction/Run_Information.h"
+#include "interaction/Run_Interaction.h"
+#include "interaction/Run_Menu.h"
+#include "interaction/Run_Picker.h"
+#include "interaction/Run_Score.h"
+#include "interaction/Run_SideForm.h"
+#include "interaction/Run_Splash.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Window.h"
 #include "run/IO_Main.h"
-#include "run/Run_Information.h"
-#include "run/Run_Menu.h"
-#include "run/Run_Picker.h"
-#include "run/Run_Score.h"
-#include "run/Run_SideForm.h"
-#include "run/Run_Splash.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 namespace {
@@ -42,7 +45,7 @@ class DialogRenderTest : public testing::RenderTest {
 };
 
 TEST_F(DialogRenderTest, MessageDialogDefaultLook) {
-  CMessageDialog& d = game_->interaction.message;
+  CMessageDialog& d = game_->Get<CInteraction>().message;
   d.Open("Do you want to save the game before you quit?\rUnsaved progress is lost.", "&Yes", "&No",
          "Cancel");
   auto overlay = MakeMessageOverlay(*game_, d);
@@ -53,7 +56,7 @@ TEST_F(DialogRenderTest, MessageDialogDefaultLook) {
 }
 
 TEST_F(DialogRenderTest, InputDialogWithCaptionAndSettings) {
-  CMessageDialog& d = game_->interaction.message;
+  CMessageDialog& d = game_->Get<CInteraction>().message;
   d.border = true;
   d.caption = "High score";
   d.SetAlpha(0.85);
@@ -87,7 +90,7 @@ TEST_F(DialogRenderTest, HighScoreWindowNamingANewEntry) {
   table.Add("Grace", 950);
   table.Add("Linus", 400);
   table.Insert(3, "", 700);
-  CScoreState& s = game_->interaction.scores;
+  CScoreState& s = game_->Get<CInteraction>().scores;
   s.new_place = 3;
   for (char c : std::string("Zo"))
     s.Key(static_cast<uint8_t>(c));
@@ -260,8 +263,8 @@ TEST_F(DialogRenderTest, InformationWindowOfItsOwnRelaysOutAndCloses) {
       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Fly through the caves with the "
       "arrow keys and shoot the rocks with space.\\par}";
   ShowGameInformation(*game_);
-  ASSERT_TRUE(game_->interaction.information_form);
-  CSideForm& form = *game_->interaction.information_form;
+  ASSERT_TRUE(game_->Get<CInteraction>().information_form);
+  CSideForm& form = *game_->Get<CInteraction>().information_form;
   ASSERT_TRUE(form.IsOpen());
   SDL_Window* w = SDL_GetWindowFromID(form.window().Id());
   ASSERT_NE(w, nullptr);
@@ -306,7 +309,7 @@ TEST_F(DialogRenderTest, SplashEndsByEscAndRestoresTheWindowColour) {
   ASSERT_TRUE(WritePngRgb(dir + "/splash.png", img));
   g().window.color = 0x00FF00;
   game_->window.SetCursor(-3);
-  game_->interaction.splash.cursor = false;
+  game_->Get<CInteraction>().splash.cursor = false;
   game_->loop.on_input = [this](const InputMessage& m) { HandleInputMessage(*game_, m); };
   game_->loop.Post({InputKind::kKeyUp, 27});
   EXPECT_EQ(ShowSplash(*game_, SplashKind::kImage, dir + "/splash.png", 0, false),
@@ -357,6 +360,26 @@ TEST_F(DialogRenderTest, ModalLoopTakesInjectedKeys) {
   EXPECT_FALSE(game_->input.information_shown);
   EXPECT_EQ(Pixel(200, 200), before);
   EXPECT_EQ(DrawGetColor(g()), 0x123456);
+}
+
+// Idle turns: the third one answers the box as a player would.
+int g_idle_turns = 0;
+void AnswerOnThirdTurn(CGameCore& game) {
+  if (++g_idle_turns == 3) game.loop.Post({InputKind::kChar, 27});
+}
+
+// While a modal box waits for the player, the modules take their idle turns; a pause gives them
+// their turns too, at least every 10 ms.
+TEST_F(DialogRenderTest, IdleTurnsRunWhileTheModalBoxWaits) {
+  game_->run.hooks.idle.push_back(AnswerOnThirdTurn);
+  g_idle_turns = 0;
+  EXPECT_EQ(ShowMessageDialog(*game_, "Waiting", "OK", "", ""), 0);
+  EXPECT_EQ(g_idle_turns, 3);
+  g_idle_turns = 10;
+  const int64_t start = game_->graphics.clock.Now();
+  PauseWhileWaiting(*game_, 35000);
+  EXPECT_GE(game_->graphics.clock.Now() - start, 35000);
+  EXPECT_GE(g_idle_turns, 14);
 }
 
 }  // namespace
