@@ -41,9 +41,8 @@ inline bool Compiles(CLanguage& lang, std::string_view text) {
   return ok;
 }
 
-// The text when it compiles, else those of its lines that do.
-inline std::vector<std::string_view> CompilingPieces(CLanguage& lang, std::string_view text) {
-  if (Compiles(lang, text)) return {text};
+// Those lines of the text that compile on their own.
+inline std::vector<std::string_view> CompilingLines(CLanguage& lang, std::string_view text) {
   std::vector<std::string_view> lines;
   for (size_t from = 0; from <= text.size();) {
     size_t end = text.find('\n', from);
@@ -54,6 +53,12 @@ inline std::vector<std::string_view> CompilingPieces(CLanguage& lang, std::strin
     from = end + 1;
   }
   return lines;
+}
+
+// The text when it compiles, else those of its lines that do.
+inline std::vector<std::string_view> CompilingPieces(CLanguage& lang, std::string_view text) {
+  if (Compiles(lang, text)) return {text};
+  return CompilingLines(lang, text);
 }
 
 }  // namespace zorvex::fuzz

@@ -1,13 +1,14 @@
 // Arbitrary code run twice, on the interpreter's general tree and with its fast nodes
-// (CLanguage::specialise): every result, error message, call of rec() and variable left behind
+// (SetSpecialising): every result, error message, call of rec() and variable left behind
 // must be the same both ways, with missing variables an error and read as 0.
 //
 // The input is fuzz_exec's (its seeds and dictionary serve): the parts before the last
 // backquote are the scripts scr_a ... scr_d, the last part the program. Only the language
 // runs, under the unit tests' doubles: the built-in functions rec(x) (records x, returns it)
 // and sum(...), the argument variables, `id`, and a room of four instances (100001 of object
-// 0, 100002 and 100003 of object 1, 100004 of object 2, a child of 1). The program runs for
-// each instance as self, the one before it as other, twice over.
+// 0, 100002 and 100003 of object 1, 100004 of object 2, a child of 1). The program (when it
+// compiles whole, also each of its lines) runs for each instance as self, the one before it as
+// other, twice over.
 //
 // Runaway loops are libFuzzer's -timeout, as for fuzz_exec: run with -fork.
 // ZORVEX_FUZZ_VERBOSE=1 prints the transcript of each input.
@@ -21,6 +22,7 @@
 
 #include "CodeTestSupport.h"
 #include "Fuzz_Code.h"
+#include "code/Code_Exec.h"
 #include "code/Code_Main.h"
 #include "code/Code_Variable.h"
 #include "code/Script_Main.h"
@@ -72,9 +74,9 @@ void ShowList(std::string& out, const CLanguage& lang, const char* owner,
 std::string Transcript(const fuzz::CodeInput& in, bool specialise, bool as_zero) {
   std::string log;
   g_log = &log;
+  SetSpecialising(specialise);
   testing::TestGame game;
   CLanguage& lang = game.language;
-  lang.specialise = specialise;
   lang.uninitialised_as_zero = as_zero;
   game.functions.Register("rec", Rec, 1);
   game.functions.Register("sum", Sum, -1);
@@ -101,8 +103,14 @@ std::string Transcript(const fuzz::CodeInput& in, bool specialise, bool as_zero)
     lookup.scripts[i].code = std::make_unique<CCode>(text, false);
   }
   if (!CompileScripts(lang)) return "scripts do not compile";
+  // The program as fuzz_exec has it; when it compiles whole, each of its lines again, so that
+  // the lines after a failing one run too.
+  std::vector<std::string_view> pieces = fuzz::CompilingPieces(lang, in.program);
+  if (pieces.size() == 1 && pieces[0] == in.program && in.program.find('\n') != in.program.npos)
+    for (std::string_view line : fuzz::CompilingLines(lang, in.program))
+      pieces.push_back(line);
   std::vector<std::unique_ptr<CCode>> actions;
-  for (std::string_view a : fuzz::CompilingPieces(lang, in.program)) {
+  for (std::string_view a : pieces) {
     actions.push_back(std::make_unique<CCode>(a, false));
     if (!actions.back()->Compile(lang)) std::abort();  // it compiled a moment ago
   }

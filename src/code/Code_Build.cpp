@@ -267,7 +267,7 @@ std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root
   auto p = std::make_unique<XProgram>();
   Builder b(lang, *p);
   p->root = expression ? b.Expression(root) : b.Statement(root);
-  if (lang.specialise) Specialise(lang, *p);
+  if (Specialising()) Specialise(lang, *p);
   return p;
 }
 

@@ -118,8 +118,16 @@ struct XProgram {
   int32_t specialised = 0;         // nodes that Specialise rewrote
 };
 
+// Whether BuildProgram chooses the fast nodes (Specialise) or leaves the general tree, for all
+// code compiled from then on. A setting of the build and the test run, not of a game: its
+// default is the build's (CMake option ZORVEX_SPECIALISE), and the environment variable
+// ZORVEX_SPECIALISE=0 or 1 overrides that, so one build runs both ways. Read when code is
+// compiled, so running code never asks.
+bool Specialising();
+void SetSpecialising(bool on);
+
 // Builds the execution tree of a checked and folded syntax tree of a program or an expression:
-// the general tree, then the fast nodes chosen on it when the language specialises.
+// the general tree, then the fast nodes chosen on it while Specialising().
 std::unique_ptr<XProgram> BuildProgram(const CLanguage& lang, const RToken& root, bool expression);
 
 // Runs compiled code that is not a constant for two instances on an attached language (what

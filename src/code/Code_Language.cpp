@@ -1,26 +1,8 @@
 #include "code/Code_Language.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "code/Code_Lookup.h"
 
 namespace zorvex {
-
-bool DefaultSpecialise() {
-#ifdef ZORVEX_NO_SPECIALISE
-  constexpr bool kBuilt = false;
-#else
-  constexpr bool kBuilt = true;
-#endif
-  static const bool chosen = [] {
-    const char* e = std::getenv("ZORVEX_SPECIALISE");
-    if (e && std::strcmp(e, "0") == 0) return false;
-    if (e && std::strcmp(e, "1") == 0) return true;
-    return kBuilt;
-  }();
-  return chosen;
-}
 
 CLanguage::CLanguage() {
   arguments = outer_.values;

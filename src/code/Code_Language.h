@@ -66,9 +66,6 @@ struct CExecState {
   void PopArguments() { --arg_depth; }
 };
 
-// Whether languages specialise unless told otherwise (CLanguage::specialise).
-bool DefaultSpecialise();
-
 class CLanguage {
  public:
   CLanguage();
@@ -97,11 +94,6 @@ class CLanguage {
 
   // The game setting: reading a missing variable or element yields real 0.
   bool uninitialised_as_zero = false;
-  // Code compiled while this is off keeps the general tree: no fast node is chosen
-  // (Specialise), so tests and fuzzing can run the general steps everywhere. The default is
-  // the build's (ZORVEX_SPECIALISE), and the environment variable ZORVEX_SPECIALISE=0 or 1
-  // overrides it, so that one build runs both ways.
-  bool specialise = DefaultSpecialise();
 
   CVariableNames names;
   CBuiltinVariableTable builtins;

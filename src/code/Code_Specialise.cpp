@@ -4,9 +4,11 @@
 // operands that can be read in place (access), gives comparisons a truth test, chooses the
 // fast functions of variables, operators, assignments and loops, and lets a loop write the
 // result slot once. Each fast node takes the same steps and reports the same errors as the
-// general node it replaces, so a tree left general (CLanguage::specialise off) differs only
-// in speed.
+// general node it replaces, so a tree left general (SetSpecialising(false)) differs only in
+// speed.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,20 @@
 namespace zorvex {
 
 namespace {
+
+bool InitialSpecialising() {
+#ifdef ZORVEX_NO_SPECIALISE
+  bool on = false;
+#else
+  bool on = true;
+#endif
+  const char* e = std::getenv("ZORVEX_SPECIALISE");
+  if (e && std::strcmp(e, "0") == 0) on = false;
+  if (e && std::strcmp(e, "1") == 0) on = true;
+  return on;
+}
+
+bool g_specialising = InitialSpecialising();
 
 bool IsListOwner(int32_t owner) {
   return owner == kOwnerLocal || owner == kOwnerUnqualified || owner == kOwnerSelf ||
@@ -205,6 +221,14 @@ class Specialiser {
 };
 
 }  // namespace
+
+bool Specialising() {
+  return g_specialising;
+}
+
+void SetSpecialising(bool on) {
+  g_specialising = on;
+}
 
 void Specialise(const CLanguage& lang, XProgram& program) {
   Specialiser s(lang);

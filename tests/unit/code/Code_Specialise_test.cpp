@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -52,6 +53,7 @@ std::string Execute(CLanguage& lang, CCode& code) {
 // fast function, a truth test, an operand read in place or a slot written once, every node of
 // a kind runs the same function, and the rewritten nodes are exactly those that differ.
 TEST(Specialise, GeneralTreeAndItsRewrite) {
+  const bool was = Specialising();
   TestGame game;
   CLanguage& lang = game.language;
   testing::RegisterArgumentVariables(lang.builtins);
@@ -59,9 +61,9 @@ TEST(Specialise, GeneralTreeAndItsRewrite) {
   for (const auto& p : kPrograms) {
     SCOPED_TRACE(p.src);
     CCode general(p.src, false), fast(p.src, false);
-    lang.specialise = false;
+    SetSpecialising(false);
     ASSERT_TRUE(general.Compile(lang)) << lang.error.message;
-    lang.specialise = true;
+    SetSpecialising(true);
     ASSERT_TRUE(fast.Compile(lang)) << lang.error.message;
     const XProgram& g = *general.Program();
     const XProgram& s = *fast.Program();
@@ -90,6 +92,22 @@ TEST(Specialise, GeneralTreeAndItsRewrite) {
     EXPECT_EQ(Execute(lang, fast), p.result);
   }
   EXPECT_EQ(general_fn.size(), 6u);
+  SetSpecialising(was);
+}
+
+// The environment chooses for the whole run (ctest's unit.code.general sets 0), so that run
+// really compiles general trees.
+TEST(Specialise, TheEnvironmentChooses) {
+  const char* e = std::getenv("ZORVEX_SPECIALISE");
+  if (e && std::string(e) == "0") {
+    EXPECT_FALSE(Specialising());
+  } else if (e && std::string(e) == "1") {
+    EXPECT_TRUE(Specialising());
+  }
+  TestGame game;
+  CCode code("x = 1", false);
+  ASSERT_TRUE(code.Compile(game.language));
+  EXPECT_EQ(code.Program()->specialised, Specialising() ? 3 : 0);
 }
 
 }  // namespace

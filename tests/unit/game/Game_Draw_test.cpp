@@ -2,11 +2,13 @@
 // are drawn, views following instances, the view mapping and the caption. What reaches the
 // screen is checked by the render projects under tests/render_games/.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "../run/RunTestSupport.h"
@@ -170,6 +172,34 @@ TEST_F(RoomDrawing, ParticleSystemsComeBeforeInstancesOfTheirDepth) {
                           }}};
   Start();
   EXPECT_EQ(TakeCalls(), (Calls{"p 20", "b 0", "p 5", "a 0", "p -50"}));
+}
+
+// The first of the depths (highest first) below `below`, or none.
+double NextBelow(std::initializer_list<double> depths, double below) {
+  for (double d : depths)
+    if (d < below) return d;
+  return -1e9;
+}
+
+TEST_F(RoomDrawing, DrawProvidersAtOneDepthTakeTheirTurnsInListOrder) {
+  int32_t a = Drawer("a", 0);
+  int32_t b = Drawer("b", 20);
+  AddRoom("r", {{a}, {b}});
+  // p at 20 and 5, q at 20 and -50: at 20 both come before b, p first.
+  game.run.hooks.draw = {{[](CGameCore&, double below) {
+                            return NextBelow({20.0, 5.0}, below);
+                          },
+                          [](CGameCore&, double depth) {
+                            testing::RecordedCalls().push_back("p " + RealToString(depth));
+                          }},
+                         {[](CGameCore&, double below) {
+                            return NextBelow({20.0, -50.0}, below);
+                          },
+                          [](CGameCore&, double depth) {
+                            testing::RecordedCalls().push_back("q " + RealToString(depth));
+                          }}};
+  Start();
+  EXPECT_EQ(TakeCalls(), (Calls{"p 20", "q 20", "b 0", "p 5", "a 0", "q -50"}));
 }
 
 TEST_F(RoomDrawing, ParticleDepthsThatDoNotGoDownEndTheParticles) {

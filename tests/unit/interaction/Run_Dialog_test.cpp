@@ -374,7 +374,8 @@ TEST_F(DialogRenderTest, IdleTurnsRunWhileTheModalBoxWaits) {
   game_->run.hooks.idle.push_back(AnswerOnThirdTurn);
   g_idle_turns = 0;
   EXPECT_EQ(ShowMessageDialog(*game_, "Waiting", "OK", "", ""), 0);
-  EXPECT_EQ(g_idle_turns, 3);
+  // The fourth pump handles the answer, then gives the fourth turn before the box closes.
+  EXPECT_EQ(g_idle_turns, 4);
   g_idle_turns = 10;
   const int64_t start = game_->graphics.clock.Now();
   PauseWhileWaiting(*game_, 35000);
