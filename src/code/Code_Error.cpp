@@ -60,6 +60,11 @@ void CErrorReporter::Deliver(std::string_view message, bool fatal) {
 
 void CErrorReporter::AppendToLog(std::string_view message) {
   // Truncated on the first write of a run, appended to afterwards.
+  if (write_log) {
+    if (write_log(std::string(message) + "\r\n\r\n\r\n", first_log_write_))
+      first_log_write_ = false;
+    return;
+  }
   FILE* f = std::fopen(log_path.c_str(), first_log_write_ ? "wb" : "ab");
   if (!f) return;
   std::fwrite(message.data(), 1, message.size(), f);

@@ -60,6 +60,9 @@ class CErrorReporter {
   std::function<std::string(int32_t timeline_index)> timeline_name;
   std::function<void()> clear_input;
   std::function<void()> end_game;
+  // Writes to the log at log_path (emptied first when truncate); the game's writes keep to
+  // secure mode's rules through it. Unset, the log is opened as any file.
+  std::function<bool(std::string_view text, bool truncate)> write_log;
 
   CErrorSettings settings;
   CEventContext context;

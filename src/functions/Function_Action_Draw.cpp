@@ -137,7 +137,8 @@ ZV_HANDLER(A_action_snapshot) {
     return;
   }
   const CGraphicsDevice& d = game.graphics.device;
-  SaveScreenBmp(game.graphics, file, 0, 0, d.area_width, d.area_height);
+  if (const auto target = game.FileToWriteOrReport(file))
+    SaveScreenBmp(game.graphics, *target, 0, 0, d.area_width, d.area_height);
 }
 ZV_HANDLER(A_action_draw_sprite) {
   const CSprite* s = game.resources.sprites.Get(Int(args[0]));

@@ -1,6 +1,8 @@
 #include "functions/Function_File.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "code/Code_Function.h"
@@ -28,15 +30,6 @@ void Report(CGameCore& game, std::string_view message) {
   game.errors.ReportInContext(message, false);
 }
 
-// Under secure mode a name with a folder in it may not be written.
-bool HasPath(std::string_view name) {
-  return name.find_first_of("\\/") != std::string_view::npos;
-}
-
-bool SecureRefuses(CGameCore& game, std::string_view name) {
-  return game.SecureMode() && HasPath(name);
-}
-
 constexpr std::string_view kNoFreeSlot = "Cannot open another file (maximum exceeded).";
 
 // --- Binary files ------------------------------------------------------------------------
@@ -56,13 +49,20 @@ ZV_HANDLER(FileBinOpen) {
     ++slot;
   if (slot > CFileState::kSlots) return Report(game, kNoFreeSlot);
   const int64_t mode = Int64(args[1]);
-  if (mode != 0 && SecureRefuses(game, name))
-    return Report(game, "In secure mode you cannot write file " + name);
   const auto access = mode == 0   ? CBinaryFile::Access::kRead
                       : mode == 1 ? CBinaryFile::Access::kWrite
                                   : CBinaryFile::Access::kReadWrite;
-  if (!game.files.binary[static_cast<size_t>(slot)].Open(TranslatePath(name), access))
-    return Report(game, "Error opening binary file.");
+  CBinaryFile& file = game.files.binary[static_cast<size_t>(slot)];
+  bool opened;
+  if (const std::optional<WriteTarget> target = game.FileToWrite(name)) {
+    opened = file.Open(target->path, access, target->scope);
+  } else if (mode == 0) {
+    // Reading is allowed anywhere, but a missing file is not made outside the working folder.
+    opened = file.Open(TranslatePath(name), access, WriteScope::kAnywhere, false);
+  } else {
+    return Report(game, std::string(kSecureWriteMessage) + name);
+  }
+  if (!opened) return Report(game, "Error opening binary file.");
   result.SetReal(slot);
 }
 
@@ -194,16 +194,21 @@ ZV_HANDLER(FileTextOpenRead) {
 }
 
 template <bool Append>
+void ReportSecureWrite(CGameCore& game, const std::string& name) {
+  Report(game,
+         (Append ? "In secure mode you cannot append to file " : std::string(kSecureWriteMessage)) +
+             name);
+}
+
+template <bool Append>
 void TextOpenWrite(CGameCore& game, RValue* args, RValue& result) {
   result.SetReal(-1);
   const int slot = FreeTextSlot(game);
   if (slot < 0) return Report(game, kNoFreeSlot);
   const std::string& name = StringArg(args[0]);
-  if (SecureRefuses(game, name))
-    return Report(game, std::string(Append ? "In secure mode you cannot append to file "
-                                           : "In secure mode you cannot write file ") +
-                            name);
-  if (!game.files.text[static_cast<size_t>(slot)].OpenWrite(TranslatePath(name), Append))
+  const std::optional<WriteTarget> target = game.FileToWrite(name);
+  if (!target) return ReportSecureWrite<Append>(game, name);
+  if (!game.files.text[static_cast<size_t>(slot)].OpenWrite(target->path, Append, target->scope))
     return Report(game,
                   Append ? "Error opening file for appending." : "Error opening file for writing.");
   result.SetReal(slot);
@@ -259,11 +264,9 @@ void CurrentOpenWrite(CGameCore& game, RValue* args) {
   CTextFile& f = game.files.text[0];
   f.Close();
   const std::string& name = StringArg(args[0]);
-  if (SecureRefuses(game, name))
-    return Report(game, std::string(Append ? "In secure mode you cannot append to file "
-                                           : "In secure mode you cannot write file ") +
-                            name);
-  if (!f.OpenWrite(TranslatePath(name), Append))
+  const std::optional<WriteTarget> target = game.FileToWrite(name);
+  if (!target) return ReportSecureWrite<Append>(game, name);
+  if (!f.OpenWrite(target->path, Append, target->scope))
     Report(game, Append ? "Error opening file for appending." : "Error opening file for writing.");
 }
 ZV_HANDLER(FileOpenWrite) {
@@ -308,15 +311,15 @@ ZV_HANDLER(FileExists) {
 
 ZV_HANDLER(FileDelete) {
   const std::string& name = StringArg(args[0]);
-  if (SecureRefuses(game, name))
-    return Report(game, "In Secure mode you cannot delete file " + name);
-  DeleteFile(TranslatePath(name));
+  const std::optional<WriteTarget> target = game.FileToWrite(name);
+  if (!target) return Report(game, "In Secure mode you cannot delete file " + name);
+  DeleteFile(target->path);
 }
 
 // The target of a rename or copy. A name that differs from the source only in letter case
 // resolves to the source itself; then the new spelling of the last name is used.
-std::string TargetPath(const std::string& from_path, const std::string& to_name) {
-  std::string to = TranslatePath(to_name);
+std::string TargetPath(const std::string& from_path, const std::string& to,
+                       const std::string& to_name) {
   if (to != from_path) return to;
   std::string given = Cp1252ToUtf8(FilenameName(to_name));
   const size_t slash = to.rfind('/');
@@ -325,18 +328,18 @@ std::string TargetPath(const std::string& from_path, const std::string& to_name)
 
 ZV_HANDLER(FileRename) {
   const std::string &from = StringArg(args[0]), &to = StringArg(args[1]);
-  if (game.SecureMode() && (HasPath(from) || HasPath(to)))
+  const std::optional<WriteTarget> source = game.FileToWrite(from), target = game.FileToWrite(to);
+  if (!source || !target)
     return Report(game, "In Secure mode you cannot rename file " + from + " into " + to);
-  const std::string from_path = TranslatePath(from);
-  RenameFile(from_path, TargetPath(from_path, to));
+  RenameFile(source->path, TargetPath(source->path, target->path, to));
 }
 
 ZV_HANDLER(FileCopy) {
   const std::string &from = StringArg(args[0]), &to = StringArg(args[1]);
-  if (game.SecureMode() && (HasPath(from) || HasPath(to)))
+  const std::optional<WriteTarget> source = game.FileToWrite(from), target = game.FileToWrite(to);
+  if (!source || !target)
     return Report(game, "In Secure mode you cannot copy file " + from + " to " + to);
-  const std::string from_path = TranslatePath(from), to_path = TranslatePath(to);
-  if (to_path != from_path) CopyFile(from_path, to_path);
+  if (target->path != source->path) CopyFile(source->path, target->path, target->scope);
 }
 
 ZV_HANDLER(DirectoryExists) {
@@ -345,9 +348,9 @@ ZV_HANDLER(DirectoryExists) {
 
 ZV_HANDLER(DirectoryCreate) {
   const std::string& name = StringArg(args[0]);
-  if (SecureRefuses(game, name))
-    return Report(game, "In Secure mode you cannot create directory " + name);
-  CreateFolders(TranslatePath(name));
+  const std::optional<WriteTarget> target = game.FileToWrite(name);
+  if (!target) return Report(game, "In Secure mode you cannot create directory " + name);
+  CreateFolders(target->path);
 }
 
 ZV_HANDLER(FileFindNext) {
@@ -461,10 +464,22 @@ ZV_HANDLER(DiscardIncludeFile) {
 void DecideSecureMode(CGameCore& game) {
   bool secure = false;
   std::error_code ec;
+  CRegistryStore& registry = game.registry;
   const std::string store =
-      game.registry.IsOpen() ? game.registry.Path() : CRegistryStore::DefaultPath();
-  if (std::filesystem::exists(store, ec) &&
-      game.registry.KeyExists(RegistryRoot::kCurrentUser, kRegistryPreferencesKey)) {
+      registry.Path().empty() ? CRegistryStore::DefaultPath() : registry.Path();
+  // A store that is there but cannot be read may hold the preference: the run is then secure,
+  // and the player is told why.
+  std::string unreadable;
+  if (std::filesystem::exists(store, ec) && !registry.IsOpen() && !registry.Open(store, true)) {
+    unreadable = registry.LastOpenOutcome() == CRegistryStore::OpenOutcome::kBusy
+                     ? "the registry store " + store + " is busy: another program holds it"
+                     : "the registry store " + store + " cannot be read";
+  }
+  if (registry.LastOpenOutcome() == CRegistryStore::OpenOutcome::kDamaged)
+    unreadable = registry.OpenNote();
+  registry.TakeReadFailure();
+  if (unreadable.empty() && std::filesystem::exists(store, ec) &&
+      registry.KeyExists(RegistryRoot::kCurrentUser, kRegistryPreferencesKey)) {
     // Numbers are truth values; values of another kind read as false.
     const auto truth = [](const RegistryValue& v) {
       return v.kind == RegistryKind::kDword && v.dword != 0;
@@ -475,6 +490,12 @@ void DecideSecureMode(CGameCore& game) {
     const RegistryValue running =
         game.registry.Read(RegistryRoot::kCurrentUser, kRegistryPreferencesKey, "ZorvexRunning");
     if (running.kind != RegistryKind::kNone) secure = secure && truth(running);
+  }
+  if (unreadable.empty() && registry.TakeReadFailure())
+    unreadable = "the registry store " + store + " is busy: another program holds it";
+  if (!unreadable.empty()) {
+    std::fprintf(stderr, "zorvex-run: %s; the game runs in secure mode\n", unreadable.c_str());
+    secure = true;
   }
   game.SetSecureMode(secure || game.options.secure);
 }

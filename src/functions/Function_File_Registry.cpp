@@ -111,7 +111,8 @@ constexpr std::string_view kIniNotChanged = "Trying to change undefined INI file
 
 ZV_HANDLER(IniOpen) {
   const std::string& name = StringArg(args[0]);
-  if (name.find_first_of("\\/") != std::string::npos)
+  // Secure mode or not: the rule of every file a game writes under secure mode.
+  if (NameHasFolder(name))
     return Report(game, "INI files must be located in the same directory as the program");
   // The working directory as it is now: the file stays the same if the folder changes later.
   std::error_code ec;

@@ -307,7 +307,8 @@ void SaveScreen(CGameCore& game, const RValue& name, int x, int y, int w, int h)
     game.errors.ReportInContext("Trying to save screen to empty image file name.", false);
     return;
   }
-  SaveScreenBmp(game.graphics, file, x, y, w, h);
+  if (const auto target = game.FileToWriteOrReport(file))
+    SaveScreenBmp(game.graphics, *target, x, y, w, h);
 }
 ZV_HANDLER(F_screen_save) {
   const CGraphicsDevice& d = G(game).device;

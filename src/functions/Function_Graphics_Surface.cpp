@@ -104,7 +104,8 @@ void Save(CGameCore& game, const RValue* args, int x, int y, int w, int h) {
     return;
   }
   // Write errors are not the game's business.
-  SurfaceSaveBmp(game.graphics, I(args, 0), file, x, y, w, h);
+  if (const auto target = game.FileToWriteOrReport(file))
+    SurfaceSaveBmp(game.graphics, I(args, 0), *target, x, y, w, h);
 }
 ZV_HANDLER(F_surface_save) {
   Save(game, args, 0, 0, INT32_MAX, INT32_MAX);

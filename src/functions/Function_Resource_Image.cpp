@@ -1,5 +1,6 @@
 // The resource family for pictures: sprites and backgrounds read, made from files, from the
 // screen or by colour, changed, copied, merged, saved as bitmap files and deleted.
+#include <optional>
 #include <string>
 
 #include "functions/Function_Resource.h"
@@ -7,7 +8,6 @@
 #include "graphics/Graphics_Main.h"
 #include "graphics/Graphics_Surface.h"
 #include "platform/Platform_File.h"
-#include "platform/Platform_Path.h"
 #include "resources/Graphics_Picture.h"
 #include "runner/Support_Image.h"
 
@@ -50,13 +50,13 @@ bool GrabSurface(CGameCore& game, const RValue* a, int first, CRawBitmap& out) {
   return true;
 }
 
-// A 24-bit Windows bitmap file at a game path, written whole or not at all; a failure is
-// ignored, as the callers want.
-void SaveBitmapFile(const CRawBitmap& bitmap, const std::string& file) {
+// A 24-bit Windows bitmap file, written whole or not at all; a failure is ignored, as the
+// callers want.
+void SaveBitmapFile(const CRawBitmap& bitmap, const WriteTarget& target) {
   CImage image(bitmap.width, bitmap.height);
   for (size_t i = 0; i < image.pixels.size() && i < bitmap.pixels.size(); ++i)
     image.pixels[i] = bitmap.pixels[i] | 0xFF000000u;
-  WriteFileAtomically(TranslatePath(file), EncodeBmp(image, false));
+  WriteFileAtomically(target.path, EncodeBmp(image, false), target.scope);
 }
 
 void Report(CGameCore& game, std::string_view message) {
@@ -215,8 +215,9 @@ ZV_HANDLER(F_sprite_save) {
   if (!s) return Report(game, "Trying to save non-existing sprite bitmap.");
   if (args[2].str.empty())
     return Report(game, "Trying to save sprite bitmap to empty image file name.");
+  const std::optional<WriteTarget> target = game.FileToWriteOrReport(args[2].str);
   CRawBitmap bitmap;
-  if (s->FrameBitmap(I(args, 1), bitmap)) SaveBitmapFile(bitmap, args[2].str);
+  if (target && s->FrameBitmap(I(args, 1), bitmap)) SaveBitmapFile(bitmap, *target);
 }
 
 // Backgrounds.
@@ -325,8 +326,9 @@ ZV_HANDLER(F_background_save) {
   if (!b) return Report(game, "Trying to save non-existing background bitmap.");
   if (args[1].str.empty())
     return Report(game, "Trying to save background bitmap to empty image file name.");
+  const std::optional<WriteTarget> target = game.FileToWriteOrReport(args[1].str);
   CRawBitmap bitmap;
-  if (b->ImageBitmap(bitmap)) SaveBitmapFile(bitmap, args[1].str);
+  if (target && b->ImageBitmap(bitmap)) SaveBitmapFile(bitmap, *target);
 }
 
 constexpr CResourceFunction kImageFunctions[] = {

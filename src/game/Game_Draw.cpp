@@ -280,7 +280,8 @@ void InstallGraphicsHooks(CGame& game) {
   };
   hooks.save_screenshot = [](CGameCore& g, const std::string& file) {
     const CGraphicsDevice& d = g.graphics.device;
-    return SaveScreenBmp(g.graphics, file, 0, 0, d.area_width, d.area_height);
+    const auto target = g.FileToWrite(file);
+    return target && SaveScreenBmp(g.graphics, *target, 0, 0, d.area_width, d.area_height);
   };
   // Every instance the language hands to drawing functions is a runtime instance.
   game.graphics.image_index_of = [](const CInstanceCore& core) {

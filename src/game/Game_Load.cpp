@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <optional>
 
 #include "functions/Function_File.h"
 #include "game/Game.h"
+#include "platform/Platform_File.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_Text.h"
 #include "run/Run_Main.h"
@@ -327,8 +329,14 @@ int RunRunner(CGame& game) {
   // Before any window exists.
   if (!game.temp.Create()) ShowStartupMessage(game, kTempDirectoryFailedMessage);
   DecideSecureMode(game);
-  // The log is a file of the working directory like any other the game names.
-  game.errors.log_path = TranslatePath(game.errors.log_path);
+  // The log is a file of the working directory like any other the game names: under secure
+  // mode it is never written through a link.
+  if (const std::optional<WriteTarget> log = game.FileToWrite(game.errors.log_path)) {
+    game.errors.log_path = log->path;
+    game.errors.write_log = [log = *log](std::string_view text, bool truncate) {
+      return AppendToFile(log.path, text, truncate, log.scope);
+    };
+  }
 
   // The game window starts hidden and empty, so nothing is seen before the graphics exist; the
   // device draws into it with OpenGL. Headless runs have no window: the device makes a hidden

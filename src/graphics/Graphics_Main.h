@@ -22,6 +22,7 @@
 namespace zorvex {
 
 struct CInstanceCore;
+struct WriteTarget;
 
 // A grabbed rectangle: 0xAARRGGBB pixels, top row first.
 struct CRegionImage {
@@ -106,8 +107,9 @@ class CGraphics {
 bool WritePngRgb(const std::string& path, const CRegionImage& image);
 // The region as the player sees it (region size, cut to the back-buffer area) as a PNG file.
 bool SaveScreenshotPng(CGraphics& g, const std::string& path);
-// screen_save / screen_save_part / F9: the rectangle of the drawing area as a BMP file at a
-// game path. False when nothing could be grabbed or the file not written.
-bool SaveScreenBmp(CGraphics& g, const std::string& file, int x, int y, int w, int h);
+// screen_save / screen_save_part / F9: the rectangle of the drawing area as a BMP file (replaced
+// atomically) at a target the game may write. False when nothing could be grabbed or the file
+// not written.
+bool SaveScreenBmp(CGraphics& g, const WriteTarget& target, int x, int y, int w, int h);
 
 }  // namespace zorvex

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "graphics/Graphics_Main.h"
-#include "platform/Platform_Path.h"
+#include "platform/Platform_File.h"
 #include "runner/Support_Image.h"
 
 namespace zorvex {
@@ -67,17 +67,13 @@ bool WritePngRgb(const std::string& path, const CRegionImage& image) {
   return std::fclose(f.release()) == 0;
 }
 
-bool SaveScreenBmp(CGraphics& g, const std::string& file, int x, int y, int w, int h) {
+bool SaveScreenBmp(CGraphics& g, const WriteTarget& target, int x, int y, int w, int h) {
   CRegionImage grabbed;
   if (!g.GrabRegion(x, y, w, h, grabbed)) return false;
   CImage image(grabbed.width, grabbed.height);
   for (size_t k = 0; k < grabbed.pixels.size(); ++k)
     image.pixels[k] = grabbed.pixels[k] | 0xFF000000u;
-  const std::vector<uint8_t> bytes = EncodeBmp(image, false);
-  std::FILE* f = std::fopen(TranslatePath(file).c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return WriteFileAtomically(target.path, EncodeBmp(image, false), target.scope);
 }
 
 }  // namespace zorvex

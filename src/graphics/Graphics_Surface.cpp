@@ -5,7 +5,6 @@
 #include "graphics/Graphics_Color.h"
 #include "graphics/Graphics_Main.h"
 #include "platform/Platform_File.h"
-#include "platform/Platform_Path.h"
 #include "runner/Support_Image.h"
 
 namespace zorvex {
@@ -125,14 +124,14 @@ int32_t SurfaceGetPixel(CGraphics& g, int id, int x, int y) {
   return DeviceToColor(img.pixels[0]);
 }
 
-bool SurfaceSaveBmp(CGraphics& g, int id, const std::string& file, int x, int y, int width,
+bool SurfaceSaveBmp(CGraphics& g, int id, const WriteTarget& target, int x, int y, int width,
                     int height) {
   CRegionImage read;
   if (!SurfaceReadPixels(g, id, x, y, width, height, read)) return false;
   CImage image(read.width, read.height);
   image.pixels = std::move(read.pixels);
   // Surfaces keep their alpha, so the file does too.
-  return WriteFileAtomically(TranslatePath(file), EncodeBmp(image, true));
+  return WriteFileAtomically(target.path, EncodeBmp(image, true), target.scope);
 }
 
 void SurfaceCopyPart(CGraphics& g, int dest, int x, int y, int source, int xs, int ys, int ws,

@@ -12,6 +12,7 @@ namespace zorvex {
 
 class CGraphics;
 struct CRegionImage;
+struct WriteTarget;
 
 struct CSurface {
   bool exists = false;
@@ -66,9 +67,9 @@ bool SurfaceReadPixels(CGraphics& g, int id, int x, int y, int width, int height
                        CRegionImage& out);
 // One pixel as a script colour (red in the low byte); 0 when it cannot be read.
 int32_t SurfaceGetPixel(CGraphics& g, int id, int x, int y);
-// The rectangle as a 32-bit Windows bitmap file at a game path (replaced atomically); false
-// when nothing could be read or written.
-bool SurfaceSaveBmp(CGraphics& g, int id, const std::string& file, int x, int y, int width,
+// The rectangle as a 32-bit Windows bitmap file (replaced atomically) at a target the game may
+// write; false when nothing could be read or written.
+bool SurfaceSaveBmp(CGraphics& g, int id, const WriteTarget& target, int x, int y, int width,
                     int height);
 // Copies the part (xs, ys, ws, hs) of `source` to (x, y) of `dest`, cut to both surfaces.
 void SurfaceCopyPart(CGraphics& g, int dest, int x, int y, int source, int xs, int ys, int ws,

@@ -98,10 +98,10 @@ std::vector<std::string> FindFiles(const std::string& mask_path, int32_t attribu
   return found;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+bool CopyFile(const std::string& from, const std::string& to, WriteScope scope) {
   std::vector<uint8_t> bytes;
   if (ReadWholeFile(from, bytes) != FileResult::kOk) return false;
-  return WriteFileAtomically(to, bytes);
+  return WriteFileAtomically(to, bytes, scope);
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform_File.h"
+
 namespace zorvex {
 
 // The attribute flags of file_attributes and file_find_first.
@@ -31,8 +33,9 @@ bool IsFolder(const std::string& path);
 // by folded name, "." and ".." first. UTF-8 names.
 std::vector<std::string> FindFiles(const std::string& mask_path, int32_t attributes);
 
-// Copies the file, replacing an existing one all at once.
-bool CopyFile(const std::string& from, const std::string& to);
+// Copies the file, replacing an existing one all at once; the copy keeps to the scope.
+bool CopyFile(const std::string& from, const std::string& to,
+              WriteScope scope = WriteScope::kAnywhere);
 // Renames a file or folder; an existing target is not replaced (the rename fails), except
 // when it is the same file under another letter case.
 bool RenameFile(const std::string& from, const std::string& to);

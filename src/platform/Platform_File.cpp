@@ -1,11 +1,13 @@
 #include "platform/Platform_File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <random>
+#include <cstdio>
 
 namespace zorvex {
 
@@ -113,33 +115,164 @@ bool WriteAll(int fd, const uint8_t* data, size_t n) {
   return true;
 }
 
-// A new hidden file next to the target; -1 when none could be made.
-int CreateTemporary(const std::string& dir, const std::string& base, std::string& temp) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
+// A path as its folder ("" for the working folder) and its last part.
+struct PathParts {
+  std::string dir, base;
+};
+PathParts Split(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {{}, path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The folder for the *at calls; under kWorkingFolder only when, resolved, it is the working
+// folder itself. -1 otherwise (errno EXDEV for a folder outside).
+int OpenFolder(const std::string& dir, WriteScope scope) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || scope == WriteScope::kAnywhere) return fd;
+  struct stat here {};
+  struct stat there {};
+  if (::fstat(fd, &there) != 0 || ::stat(".", &here) != 0 || here.st_dev != there.st_dev ||
+      here.st_ino != there.st_ino) {
+    ::close(fd);
+    errno = EXDEV;
+    return -1;
+  }
+  return fd;
+}
+
+std::atomic<bool> unnamed_temporaries{true};
+
+// FNV-1a: the same name always gives the same temporary, in every build.
+uint64_t NameHash(std::string_view s) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : s)
+    h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return h;
+}
+
+// The bytes into fd, the mode of the file they replace (if any), synced.
+bool FillTemporary(int fd, int dir_fd, const std::string& base, std::span<const uint8_t> bytes) {
+  if (!WriteAll(fd, bytes.data(), bytes.size())) return false;
+  struct stat old {};
+  if (::fstatat(dir_fd, base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(fd, old.st_mode & 07777) != 0)
+    return false;
+  return ::fsync(fd) == 0;
+}
+
+// Links an unnamed file in under the temporary's name, replacing what a dead writer left.
+bool LinkUnnamed(int fd, int dir_fd, const std::string& temp) {
+  ::unlinkat(dir_fd, temp.c_str(), 0);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), dir_fd, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc: the descriptor itself (needs a privilege most users lack).
+  return ::linkat(fd, "", dir_fd, temp.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// The unnamed way: nothing has a name until the data is whole and synced. 1 done, 0 failed,
+// -1 not possible here (the caller falls back to the named temporary).
+int WriteUnnamed(int dir_fd, const std::string& base, const std::string& temp,
+                 std::span<const uint8_t> bytes) {
+  if (!unnamed_temporaries) return -1;
+  const int fd = ::openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : 0;
+  if (!FillTemporary(fd, dir_fd, base, bytes)) {
+    ::close(fd);
+    return 0;
+  }
+  const bool linked = LinkUnnamed(fd, dir_fd, temp);
+  ::close(fd);
+  if (!linked) return -1;
+  if (::renameat(dir_fd, temp.c_str(), dir_fd, base.c_str()) == 0) return 1;
+  ::unlinkat(dir_fd, temp.c_str(), 0);
+  return 0;
+}
+
+// Makes the named temporary. A writer holds a lock on its temporary while it lives, so one
+// that is found unlocked was left by a writer that died and is replaced.
+int CreateNamedTemporary(int dir_fd, const std::string& temp) {
   for (int tries = 0; tries < 100; ++tries) {
-    temp = dir + "." + base + ".";
-    uint32_t bits = random();
-    for (int k = 0; k < 6; ++k, bits /= 62)
-      temp.push_back(kLetters[bits % 62]);
     // 0666: the umask decides, as for any file the user makes.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int fd =
+        ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    const int old = ::openat(dir_fd, temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old >= 0) {
+      // A live writer: wait until it is done with it.
+      ::flock(old, LOCK_EX);
+      ::close(old);
+    }
+    ::unlinkat(dir_fd, temp.c_str(), 0);
   }
   return -1;
 }
 
-// Makes the rename itself durable. Some file systems cannot sync a folder; the file is in
-// place all the same, so that is not a failure.
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+bool WriteNamed(int dir_fd, const std::string& base, const std::string& temp,
+                std::span<const uint8_t> bytes) {
+  const int fd = CreateNamedTemporary(dir_fd, temp);
+  if (fd < 0) return false;
+  bool ok = FillTemporary(fd, dir_fd, base, bytes);
+  ok = ok && ::renameat(dir_fd, temp.c_str(), dir_fd, base.c_str()) == 0;
+  if (!ok) ::unlinkat(dir_fd, temp.c_str(), 0);
+  ::close(fd);  // the lock goes with it
+  return ok;
 }
 
 }  // namespace
+
+std::string AtomicTemporaryName(std::string_view base) {
+  // NAME_MAX is 255 on every file system we meet.
+  if (base.size() <= 240) return "." + std::string(base) + ".zvtmp";
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(NameHash(base)));
+  return "." + std::string(base.substr(0, 200)) + "." + hash + ".zvtmp";
+}
+
+void UseUnnamedTemporaries(bool on) {
+  unnamed_temporaries = on;
+}
+
+int OpenRegularFile(const std::string& path, int flags, WriteScope scope) {
+  flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd;
+  if (scope == WriteScope::kAnywhere) {
+    fd = ::open(path.c_str(), flags, 0666);
+  } else {
+    const PathParts parts = Split(path);
+    if (parts.base.empty() || parts.base == "." || parts.base == "..") {
+      errno = EISDIR;
+      return -1;
+    }
+    const int dir_fd = OpenFolder(parts.dir, scope);
+    if (dir_fd < 0) return -1;
+    fd = ::openat(dir_fd, parts.base.c_str(), flags | O_NOFOLLOW, 0666);
+    const int error = errno;
+    ::close(dir_fd);
+    errno = error;
+  }
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes, bool truncate,
+                  WriteScope scope) {
+  const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND), scope);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return ::close(fd) == 0 && ok;
+}
 
 FileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t max_bytes) {
   return ReadWhole(path, out, max_bytes);
@@ -149,32 +282,26 @@ FileResult ReadWholeFile(const std::string& path, std::string& out, uint64_t max
   return ReadWhole(path, out, max_bytes);
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty() || base == "." || base == "..") return false;
-  std::string temp;
-  const int fd = CreateTemporary(dir, base, temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  struct stat old {};
-  if (ok && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncDirectory(dir);
-  return true;
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         WriteScope scope) {
+  const PathParts parts = Split(path);
+  if (parts.base.empty() || parts.base == "." || parts.base == "..") return false;
+  const int dir_fd = OpenFolder(parts.dir, scope);
+  if (dir_fd < 0) return false;
+  const std::string temp = AtomicTemporaryName(parts.base);
+  int done = WriteUnnamed(dir_fd, parts.base, temp, bytes);
+  if (done < 0) done = WriteNamed(dir_fd, parts.base, temp, bytes) ? 1 : 0;
+  // Makes the rename itself durable. Some file systems cannot sync a folder; the file is in
+  // place all the same, so that is not a failure.
+  if (done == 1) ::fsync(dir_fd);
+  ::close(dir_fd);
+  return done == 1;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, WriteScope scope) {
   return WriteFileAtomically(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+      scope);
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -57,11 +57,45 @@ FileResult ReadWholeFile(const std::string& path, std::string& out,
 // Whether path names a regular file (not a folder, device or FIFO); false for "".
 bool IsRegularFile(const std::string& path);
 
-// Replaces the file at path by bytes, or leaves it as it was: the bytes go to a hidden
-// temporary ".NAME.XXXXXX" in the same folder, which is synced and renamed over the file, and
-// the folder is synced. On failure the temporary is removed. A new file gets mode 0666 less the
+// How far a write may reach. kAnywhere: wherever the path leads, links included.
+// kWorkingFolder (secure mode): the folder of the path, with every link in it resolved, must be
+// the working folder (the current directory), and a link standing in the file's place is never
+// followed (O_NOFOLLOW), so no write leaves the folder through one.
+enum class WriteScope { kAnywhere, kWorkingFolder };
+
+// A file a game writes: its Linux path and how far the write may reach.
+struct WriteTarget {
+  std::string path;
+  WriteScope scope = WriteScope::kAnywhere;
+};
+
+// Opens a regular file with the open(2) flags (O_CLOEXEC is added) within the scope; a folder,
+// device or FIFO is refused (it is opened without blocking and closed again). -1 on failure,
+// with errno telling why (ENOENT for a missing file, ELOOP for a link the scope refuses).
+int OpenRegularFile(const std::string& path, int flags, WriteScope scope = WriteScope::kAnywhere);
+
+// Writes bytes at the end of the file, made when missing and emptied first when truncate, within
+// the scope. Not atomic: for logs, which grow.
+bool AppendToFile(const std::string& path, std::string_view bytes, bool truncate,
+                  WriteScope scope = WriteScope::kAnywhere);
+
+// Replaces the file at path by bytes, or leaves it as it was; a process that dies meanwhile
+// leaves nothing behind but, at worst, the one fixed temporary ".NAME.zvtmp" that the next
+// write of the file replaces. The bytes go to an unnamed file in the folder (O_TMPFILE), which
+// is synced, linked in as that temporary and renamed over the file; where the file system has no
+// unnamed files the bytes are written to the temporary itself. The folder is synced. A link in
+// the file's place is replaced, never written through. A new file gets mode 0666 less the
 // umask; a replaced file keeps its mode.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         WriteScope scope = WriteScope::kAnywhere);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         WriteScope scope = WriteScope::kAnywhere);
+
+// The fixed temporary of a file (a name beside it); long names are shortened with a hash so the
+// temporary stays a legal name.
+std::string AtomicTemporaryName(std::string_view base);
+
+// Tests turn unnamed temporaries off to try the fallback on file systems that have them.
+void UseUnnamedTemporaries(bool on);
 
 }  // namespace zorvex

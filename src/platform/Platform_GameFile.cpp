@@ -12,19 +12,6 @@ namespace zorvex {
 
 namespace {
 
-// Opens a regular file (or makes it); a folder or a device is refused.
-int OpenRegular(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
 bool WriteAll(int fd, const char* data, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, data, n);
@@ -42,18 +29,22 @@ constexpr size_t kWriteBuffer = 64 * 1024;
 
 }  // namespace
 
-bool CBinaryFile::Open(const std::string& path, Access access) {
+bool CBinaryFile::Open(const std::string& path, Access access, WriteScope scope,
+                       bool create_missing) {
   Close();
   const int flags = access == Access::kRead    ? O_RDONLY
                     : access == Access::kWrite ? O_WRONLY
                                                : O_RDWR;
-  fd_ = OpenRegular(path, flags);
-  if (fd_ < 0 && errno == ENOENT) {
+  // Reading an existing file is no write: only writes and the making of a file keep to the
+  // scope.
+  const WriteScope open_scope = access == Access::kRead ? WriteScope::kAnywhere : scope;
+  fd_ = OpenRegularFile(path, flags, open_scope);
+  if (fd_ < 0 && errno == ENOENT && create_missing) {
     // A missing file is made empty, also for reading.
-    int made = OpenRegular(path, O_WRONLY | O_CREAT);
+    int made = OpenRegularFile(path, O_WRONLY | O_CREAT, scope);
     if (made >= 0) {
       ::close(made);
-      fd_ = OpenRegular(path, flags);
+      fd_ = OpenRegularFile(path, flags, open_scope);
     }
   }
   return fd_ >= 0;
@@ -108,9 +99,9 @@ CTextFile::OpenResult CTextFile::OpenRead(const std::string& path) {
   return OpenResult::kOk;
 }
 
-bool CTextFile::OpenWrite(const std::string& path, bool append) {
+bool CTextFile::OpenWrite(const std::string& path, bool append, WriteScope scope) {
   Close();
-  fd_ = OpenRegular(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
+  fd_ = OpenRegularFile(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), scope);
   if (fd_ < 0) return false;
   mode_ = Mode::kWrite;
   return true;

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Platform_File.h"
+
 namespace zorvex {
 
-// A binary file with a position. Opening creates a missing file empty, whatever the access.
+// A binary file with a position. Opening creates a missing file empty, whatever the access,
+// unless told not to. Writing and making the file keep to the scope; reading does not.
 class CBinaryFile {
  public:
   enum class Access { kRead, kWrite, kReadWrite };
@@ -18,7 +21,8 @@ class CBinaryFile {
   CBinaryFile(const CBinaryFile&) = delete;
   CBinaryFile& operator=(const CBinaryFile&) = delete;
 
-  bool Open(const std::string& path, Access access);
+  bool Open(const std::string& path, Access access, WriteScope scope = WriteScope::kAnywhere,
+            bool create_missing = true);
   // False when closing reported a failure; the file is closed either way.
   bool Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -54,7 +58,7 @@ class CTextFile {
 
   OpenResult OpenRead(const std::string& path);
   // Creates or empties the file; with append an existing file is kept and written at its end.
-  bool OpenWrite(const std::string& path, bool append);
+  bool OpenWrite(const std::string& path, bool append, WriteScope scope = WriteScope::kAnywhere);
   // False when writing the rest or closing failed; the file is closed either way.
   bool Close();
   Mode State() const { return mode_; }

@@ -171,6 +171,13 @@ std::string TranslatePath(std::string_view game_path) {
   return out;
 }
 
+bool NameHasFolder(std::string_view name) {
+  if (name.find_first_of("\\/") != std::string_view::npos) return true;
+  const char d = name.empty() ? 0 : static_cast<char>(name[0] | 0x20);
+  if (name.size() >= 2 && name[1] == ':' && d >= 'a' && d <= 'z') name.remove_prefix(2);
+  return name == "." || name == "..";
+}
+
 std::string ToGamePath(std::string_view linux_path) {
   std::string p = Utf8ToCp1252(linux_path);
   for (char& c : p)

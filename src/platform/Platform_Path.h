@@ -15,6 +15,11 @@ namespace zorvex {
 // trailing separator is kept.
 std::string TranslatePath(std::string_view game_path);
 
+// Whether a game-side name reaches past a file of the working folder: it holds a folder ("\" or
+// "/"), or it is "." or ".." (a drive letter before it changes nothing: "C:x" is x of the working
+// folder). Under secure mode a game writes only names without one.
+bool NameHasFolder(std::string_view game_name);
+
 // The game-side form of a Linux path or file name: UTF-8 becomes Windows-1252 (characters it
 // lacks become '?') and '/' becomes '\'.
 std::string ToGamePath(std::string_view linux_path);

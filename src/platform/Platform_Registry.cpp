@@ -82,6 +82,9 @@ struct CRegistryStore::Impl {
   // at every call (each try may wait for the lock).
   std::chrono::steady_clock::time_point failed_at{};
   bool open_failed = false;
+  OpenOutcome outcome = OpenOutcome::kOk;
+  std::string note;
+  bool read_failed = false;
   int depth = 0;        // open Begin calls
   bool failed = false;  // a write inside the open transaction failed
 
@@ -220,9 +223,16 @@ std::string AsideName(const std::string& path) {
 
 }  // namespace
 
-bool CRegistryStore::Open(const std::string& path) {
+bool CRegistryStore::Open(const std::string& path, bool quiet) {
   Close();
   path_ = path.empty() ? DefaultPath() : path;
+  impl_->note.clear();
+  impl_->outcome = OpenOutcome::kOk;
+  impl_->read_failed = false;
+  const auto tell = [this, quiet](std::string note) {
+    impl_->note = std::move(note);
+    if (!quiet) std::fprintf(stderr, "zorvex-run: %s\n", impl_->note.c_str());
+  };
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
@@ -233,24 +243,42 @@ bool CRegistryStore::Open(const std::string& path) {
   int rc = OpenDatabase(path_, impl_->db, impl_->stmt, corrupt);
   if (rc == SQLITE_OK) return true;
   Close();
-  if (!corrupt) return false;
+  if (!corrupt) {
+    const int primary = rc & 0xFF;
+    impl_->outcome = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? OpenOutcome::kBusy
+                                                                        : OpenOutcome::kFailed;
+    return false;
+  }
+  impl_->outcome = OpenOutcome::kDamaged;
   // Keep the damaged store for whoever wants to look at it, and start afresh.
   const std::string aside = AsideName(path_);
   if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-    std::fprintf(stderr, "zorvex-run: the registry store %s is damaged and cannot be moved: %s\n",
-                 path_.c_str(), std::strerror(errno));
+    tell("the registry store " + path_ +
+         " is damaged and cannot be moved: " + std::strerror(errno));
     return false;
   }
   for (const char* suffix : {"-journal", "-wal", "-shm"})
     std::rename((path_ + suffix).c_str(), (aside + suffix).c_str());
-  std::fprintf(stderr,
-               "zorvex-run: the registry store %s was damaged; it is kept as %s and a new one "
-               "is started\n",
-               path_.c_str(), aside.c_str());
+  tell("the registry store " + path_ + " was damaged; it is kept as " + aside +
+       " and a new one is started");
   rc = OpenDatabase(path_, impl_->db, impl_->stmt, corrupt);
   if (rc == SQLITE_OK) return true;
   Close();
   return false;
+}
+
+CRegistryStore::OpenOutcome CRegistryStore::LastOpenOutcome() const {
+  return impl_->outcome;
+}
+
+const std::string& CRegistryStore::OpenNote() const {
+  return impl_->note;
+}
+
+bool CRegistryStore::TakeReadFailure() {
+  const bool failed = impl_->read_failed;
+  impl_->read_failed = false;
+  return failed;
 }
 
 bool CRegistryStore::EnsureOpen() {
@@ -292,9 +320,10 @@ bool CRegistryStore::KeyExists(RegistryRoot root, std::string_view key) {
   sqlite3_stmt* s = impl_->Get(kFindKey);
   sqlite3_bind_int(s, 1, static_cast<int>(root));
   BindText(s, 2, folded);
-  const bool found = sqlite3_step(s) == SQLITE_ROW;
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->read_failed = true;
   sqlite3_reset(s);
-  return found;
+  return rc == SQLITE_ROW;
 }
 
 bool CRegistryStore::Begin() {
@@ -370,7 +399,9 @@ RegistryValue CRegistryStore::Read(RegistryRoot root, std::string_view key, std:
   sqlite3_bind_int(s, 1, static_cast<int>(root));
   BindText(s, 2, Fold(NormalKey(key)));
   BindText(s, 3, Fold(name));
-  if (sqlite3_step(s) == SQLITE_ROW) {
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->read_failed = true;
+  if (rc == SQLITE_ROW) {
     const int kind = sqlite3_column_int(s, 0);
     if (kind == static_cast<int>(RegistryKind::kDword)) {
       v.kind = RegistryKind::kDword;

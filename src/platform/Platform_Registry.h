@@ -47,9 +47,19 @@ class CRegistryStore {
 
   // Opens the store at path (DefaultPath() when empty), making its folder and the database when
   // they are missing. A file that is not a sound store is renamed aside to PATH.corrupt-N and a
-  // fresh store is started, with a note on standard error. False when no store could be opened;
-  // then every read finds nothing and every write fails.
-  bool Open(const std::string& path = {});
+  // fresh store is started, with a note on standard error (kept in OpenNote() instead when
+  // quiet). False when no store could be opened; then every read finds nothing and every write
+  // fails.
+  bool Open(const std::string& path = {}, bool quiet = false);
+
+  // What the last Open met. kBusy: another process holds the store; kDamaged: the store was
+  // damaged or foreign (moved aside when it could be, see OpenNote()); kFailed: anything else.
+  enum class OpenOutcome { kOk, kBusy, kDamaged, kFailed };
+  OpenOutcome LastOpenOutcome() const;
+  // The note of a damaged store (without the program's name), "" when there was none.
+  const std::string& OpenNote() const;
+  // Whether a read failed (the store busy or broken, not a value missing) since the last call.
+  bool TakeReadFailure();
   // Opens DefaultPath() on first use; reads and writes call it themselves.
   bool EnsureOpen();
   void Close();

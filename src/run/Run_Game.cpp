@@ -1,5 +1,7 @@
 #include "run/Run_Game.h"
 
+#include "platform/Platform_Path.h"
+
 namespace zorvex {
 
 CGameCore::CGameCore() : dialogs(std::make_unique<CHeadlessDialogService>()) {
@@ -14,6 +16,18 @@ CGameCore::CGameCore() : dialogs(std::make_unique<CHeadlessDialogService>()) {
   data_structures.random.draw = [](void* rng, uint32_t n) {
     return static_cast<CRandom*>(rng)->NextBelow(n);
   };
+}
+
+std::optional<WriteTarget> CGameCore::FileToWrite(std::string_view name) const {
+  if (!SecureMode()) return WriteTarget{TranslatePath(name), WriteScope::kAnywhere};
+  if (NameHasFolder(name)) return std::nullopt;
+  return WriteTarget{TranslatePath(name), WriteScope::kWorkingFolder};
+}
+
+std::optional<WriteTarget> CGameCore::FileToWriteOrReport(std::string_view name) {
+  std::optional<WriteTarget> target = FileToWrite(name);
+  if (!target) errors.ReportInContext(std::string(kSecureWriteMessage) + std::string(name), false);
+  return target;
 }
 
 CGameCore::~CGameCore() {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "code/Code_Error.h"
 #include "code/Code_Function.h"
@@ -20,6 +22,7 @@
 #include "motion/Motion_Grid.h"
 #include "platform/Platform_Clock.h"
 #include "platform/Platform_Dialog.h"
+#include "platform/Platform_File.h"
 #include "platform/Platform_LoadWindow.h"
 #include "platform/Platform_Loop.h"
 #include "platform/Platform_Registry.h"
@@ -38,6 +41,8 @@
 #include "runner/Support_Random.h"
 
 namespace zorvex {
+
+inline constexpr std::string_view kSecureWriteMessage = "In secure mode you cannot write file ";
 
 class CGameCore : public CCallHost {
  public:
@@ -99,6 +104,13 @@ class CGameCore : public CCallHost {
   // included files are the lowest layer that consults it, so the flag is kept with them.
   bool SecureMode() const { return resources.included_files.secure_mode; }
   void SetSecureMode(bool on) { resources.included_files.secure_mode = on; }
+  // The one rule for every file a game names to write (the file, INI and picture functions,
+  // saved games, screenshots): under secure mode only a name without a folder (NameHasFolder),
+  // written within the working folder, never through a link (WriteScope::kWorkingFolder).
+  // Nothing when the name is refused.
+  std::optional<WriteTarget> FileToWrite(std::string_view name) const;
+  // The same, reporting a refusal as the file functions do: kSecureWriteMessage + name.
+  std::optional<WriteTarget> FileToWriteOrReport(std::string_view name);
   // The motion planner's settings and grids (src/motion/).
   CMotionPlanning motion;
 };

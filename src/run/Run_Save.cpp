@@ -1,5 +1,6 @@
 #include "run/Run_Save.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/Platform_File.h"
@@ -168,10 +169,6 @@ bool ReadSavedParts(CGameCore& game, CStream& s, std::vector<std::unique_ptr<CSa
   return true;
 }
 
-bool HasSeparator(std::string_view name) {
-  return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
-}
-
 }  // namespace
 
 void WriteRoomState(const CRoomState& state, CStream& s) {
@@ -292,13 +289,14 @@ void ApplySavedGame(CGameCore& game, CSavedGame&& saved) {
 }
 
 void SaveGame(CGameCore& game, const std::string& file) {
-  if (game.SecureMode() && HasSeparator(file)) {
+  const std::optional<WriteTarget> target = game.FileToWrite(file);
+  if (!target) {
     game.errors.ReportInContext(kSecureSaveMessage + file, false);
     return;
   }
   CStream s;
   WriteSavedGame(game, s);
-  if (!WriteFileAtomically(TranslatePath(file), s.Bytes()))
+  if (!WriteFileAtomically(target->path, s.Bytes(), target->scope))
     game.errors.ReportInContext(kSaveFailedMessage + file, false);
 }
 

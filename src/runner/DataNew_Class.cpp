@@ -38,12 +38,12 @@ void CDataFile::WriteTo(CStream& s) const {
   s.WriteBool(remove_at_end);
 }
 
-bool CDataFile::WriteTo(const std::string& path) const {
+bool CDataFile::WriteTo(const std::string& path, WriteScope scope) const {
   if (!stored) return false;
   std::error_code ec;
   if (!overwrite && std::filesystem::exists(path, ec)) return false;
   // All at once: a failed write leaves what was there.
-  return WriteFileAtomically(path, data);
+  return WriteFileAtomically(path, data, scope);
 }
 
 void CDataFile::Discard() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform_File.h"
 #include "runner/Support_Stream.h"
 
 namespace zorvex {
@@ -37,7 +38,7 @@ class CDataFile {
 
   // Writes the bytes to a Linux path when they are held and (nothing is there or overwrite is
   // set). A failed write gives false, silently.
-  bool WriteTo(const std::string& path) const;
+  bool WriteTo(const std::string& path, WriteScope scope = WriteScope::kAnywhere) const;
   // Drops the bytes.
   void Discard();
 

@@ -37,10 +37,6 @@ int32_t CIncludedFiles::Find(std::string_view name) const {
   return -1;
 }
 
-bool CIncludedFiles::HasSeparator(std::string_view name) {
-  return name.find_first_of("\\/") != std::string_view::npos;
-}
-
 std::string CIncludedFiles::TargetPath(const CDataFile& f) const {
   switch (f.export_mode) {
     case CDataFile::kTempDirectory:
@@ -57,7 +53,7 @@ std::string CIncludedFiles::TargetPath(const CDataFile& f) const {
 bool CIncludedFiles::Export(CDataFile& f, const IncludedFileErrorSink& report) {
   if (!f.stored) return false;
   if (f.export_mode == CDataFile::kNoExport) return true;
-  if (secure_mode && HasSeparator(f.file_name)) {
+  if (secure_mode && NameHasFolder(f.file_name)) {
     if (report) report(std::string(kSecureNameMessage) + f.file_name);
     return false;
   }
@@ -71,7 +67,9 @@ bool CIncludedFiles::Export(CDataFile& f, const IncludedFileErrorSink& report) {
   }
   std::string target = TargetPath(f);
   if (target.empty()) return false;
-  bool ok = f.WriteTo(target);
+  // Under secure mode the working folder's file is written as a game's own are.
+  const bool confined = secure_mode && f.export_mode == CDataFile::kWorkingDirectory;
+  bool ok = f.WriteTo(target, confined ? WriteScope::kWorkingFolder : WriteScope::kAnywhere);
   if (ok) f.exported = true;
   if (f.free_after_export) f.Discard();
   return ok;
@@ -79,7 +77,7 @@ bool CIncludedFiles::Export(CDataFile& f, const IncludedFileErrorSink& report) {
 
 bool CIncludedFiles::Remove(const CDataFile& f) {
   if (!f.remove_at_end) return true;
-  if (secure_mode && HasSeparator(f.file_name)) return false;
+  if (secure_mode && NameHasFolder(f.file_name)) return false;
   if (f.export_mode == CDataFile::kNoExport) return true;
   if (f.export_mode == CDataFile::kFolder && secure_mode) return false;
   std::string target = TargetPath(f);

@@ -63,7 +63,6 @@ class CIncludedFiles {
   void DiscardByName(std::string_view name, const IncludedFileErrorSink& report);
 
  private:
-  static bool HasSeparator(std::string_view name);
   // The Linux path a file of mode 1, 2 or 3 goes to; empty for other modes.
   std::string TargetPath(const CDataFile& file) const;
 };

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +124,63 @@ TEST_F(RegistryAndIni, SecureModeComesFromThePreferenceOrTheCommandLine) {
     DecideSecureMode(c_.game);
     EXPECT_EQ(c_.game.SecureMode(), c.secure) << c.warning << " " << c.running << " " << c.option;
   }
+}
+
+// A store that is there but cannot be read may hold the preference: the run is secure, and one
+// line on standard error says why.
+TEST_F(RegistryAndIni, AStoreThatCannotBeReadMakesTheRunSecure) {
+  CRegistryStore& store = c_.game.registry;
+  const std::string path = dir_.File("data/registry.sqlite3");
+  store.WriteDword(RegistryRoot::kCurrentUser, kRegistryPreferencesKey, "Warning", 0);
+  store.Close();
+  c_.game.options.secure = false;
+
+  // Busy: another process holds SQLite's pending byte, so no reader gets in.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 1;
+    const char answer = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &answer, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+  ::testing::internal::CaptureStderr();
+  DecideSecureMode(c_.game);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(c_.game.SecureMode());
+  EXPECT_EQ(said, "zorvex-run: the registry store " + path +
+                      " is busy: another program holds it; the game runs in secure mode\n");
+
+  // Free again: the stored preference counts.
+  store.Close();
+  ::testing::internal::CaptureStderr();
+  DecideSecureMode(c_.game);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(c_.game.SecureMode());
+
+  // Damaged: it is kept aside and a fresh store started, but this run is secure.
+  store.Close();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  ::testing::internal::CaptureStderr();
+  DecideSecureMode(c_.game);
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(c_.game.SecureMode());
+  EXPECT_EQ(said, "zorvex-run: the registry store " + path + " was damaged; it is kept as " + path +
+                      ".corrupt-1 and a new one is started; the game runs in secure mode\n");
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
 }
 
 TEST_F(RegistryAndIni, IniFunctions) {

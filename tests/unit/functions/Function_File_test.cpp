@@ -425,6 +425,11 @@ TEST_F(FileFunctions, SecureModeRefusesWritingThroughFolders) {
        {"sub\\in.txt", "copy.txt"},
        "In Secure mode you cannot copy file sub\\in.txt to copy.txt"},
       {"directory_create", {"sub\\new"}, "In Secure mode you cannot create directory sub\\new"},
+      // Reading through a folder is allowed, making a missing file there is not.
+      {"file_bin_open", {"sub\\none.bin", 0.0}, "Error opening binary file."},
+      // "." and ".." are folders, with or without a drive letter.
+      {"file_text_open_write", {".."}, "In secure mode you cannot write file .."},
+      {"file_bin_open", {"C:.", 2.0}, "In secure mode you cannot write file C:."},
       {"execute_program", {"true", "", 1.0}, "In Secure mode you cannot execute program true"},
       {"execute_shell", {"here.txt", ""}, "In Secure mode you cannot execute program here.txt"},
   };

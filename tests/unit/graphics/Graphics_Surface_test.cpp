@@ -141,7 +141,8 @@ TEST_F(Surfaces, SavedBitmapKeepsAlphaAndTheCutRectangle) {
   DrawSetBlendMode(g(), 0);
   SurfaceResetTarget(g());
   const std::string file = ::testing::TempDir() + "zorvex_surface.bmp";
-  ASSERT_TRUE(SurfaceSaveBmp(g(), id, file, 1, 0, 5, 5));
+  const WriteTarget target{file};
+  ASSERT_TRUE(SurfaceSaveBmp(g(), id, target, 1, 0, 5, 5));
   std::vector<uint8_t> bytes;
   ASSERT_EQ(ReadWholeFile(file, bytes), FileResult::kOk);
   std::remove(file.c_str());
@@ -151,8 +152,8 @@ TEST_F(Surfaces, SavedBitmapKeepsAlphaAndTheCutRectangle) {
   const uint8_t want[16] = {0, 0, 255, 128, 0, 255, 0, 64, 0, 0, 255, 128, 0, 0, 255, 128};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 122, bytes.end()),
             std::vector<uint8_t>(want, want + 16));
-  EXPECT_FALSE(SurfaceSaveBmp(g(), id, file, 3, 0, 1, 1));
-  EXPECT_FALSE(SurfaceSaveBmp(g(), 5, file, 0, 0, 1, 1));
+  EXPECT_FALSE(SurfaceSaveBmp(g(), id, target, 3, 0, 1, 1));
+  EXPECT_FALSE(SurfaceSaveBmp(g(), 5, target, 0, 0, 1, 1));
 }
 
 // Frames of built-in kinds at fixed fractions, each drawn from a 32 x 32 old picture (dark red,

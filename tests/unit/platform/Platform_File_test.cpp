@@ -1,16 +1,21 @@
 #include "platform/Platform_File.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
+
+#include "platform/Platform_GameFile.h"
 
 namespace zorvex {
 namespace {
@@ -153,6 +158,119 @@ TEST(PlatformFile, FailedAtomicWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Get(dir / "game.sav"), "old save");
   EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));
   EXPECT_EQ(Names(dir), (std::set<std::string>{"game.sav", "taken"}));
+}
+
+// A writer killed at any point leaves the file old or new and, at most, the one fixed temporary,
+// which the next write replaces; with unnamed temporaries the window for that is the link and the
+// rename alone.
+TEST(PlatformFile, KilledWritersLeaveAtMostTheFixedTemporary) {
+  for (const bool unnamed : {true, false}) {
+    const fs::path dir =
+        FreshDir(unnamed ? "platform_file_kill_unnamed" : "platform_file_kill_named");
+    const std::string target = (dir / "state.ini").string();
+    const std::string a(300000, 'a'), b(200000, 'b');
+    ASSERT_TRUE(WriteFileAtomically(target, a));
+    std::mt19937 random(unnamed ? 7 : 11);
+    int kills_leaving_one = 0;
+    for (int round = 0; round < 30; ++round) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        UseUnnamedTemporaries(unnamed);
+        for (uint64_t k = 0;; ++k)
+          WriteFileAtomically(target, k % 2 ? a : b);
+      }
+      ::usleep(static_cast<useconds_t>(random() % 30000));
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      const std::string now = Get(target);
+      EXPECT_TRUE(now == a || now == b) << "a torn file of " << now.size() << " bytes";
+      std::set<std::string> left = Names(dir);
+      left.erase("state.ini");
+      EXPECT_TRUE(left.empty() || left == std::set<std::string>{".state.ini.zvtmp"})
+          << *left.begin() << " and " << left.size() - 1 << " more";
+      kills_leaving_one += left.empty() ? 0 : 1;
+    }
+    RecordProperty(unnamed ? "unnamed_kills_leaving_one" : "named_kills_leaving_one",
+                   kills_leaving_one);
+    UseUnnamedTemporaries(unnamed);
+    EXPECT_TRUE(WriteFileAtomically(target, std::string_view("done")));
+    UseUnnamedTemporaries(true);
+    EXPECT_EQ(Get(target), "done");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"state.ini"}));
+  }
+  // A temporary name stays a legal name for the longest file names.
+  EXPECT_EQ(AtomicTemporaryName("a.txt"), ".a.txt.zvtmp");
+  const std::string longest(255, 'n');
+  EXPECT_LE(AtomicTemporaryName(longest).size(), 255u);
+  EXPECT_NE(AtomicTemporaryName(longest), AtomicTemporaryName(std::string(254, 'n') + "m"));
+}
+
+// Writes held to the working folder: no link in the file's place is followed, no folder but the
+// working folder is reached, and nothing outside it changes; reading is not held.
+TEST(PlatformFile, WritesHeldToTheWorkingFolderNeverLeaveIt) {
+  const fs::path box = FreshDir("platform_file_scope");
+  const fs::path run = box / "run", out = box / "outside";
+  fs::create_directories(run);
+  fs::create_directories(out);
+  Put(out / "victim", "untouched");
+  fs::create_symlink("../outside/victim", run / "lnk");
+  fs::create_symlink("../outside/fresh", run / "dangling");
+  fs::create_symlink("../outside", run / "dirlnk");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(run);
+  const WriteScope held = WriteScope::kWorkingFolder;
+
+  struct Case {
+    std::string path;
+    int flags;
+    int error;  // 0: opens
+  };
+  const Case cases[] = {
+      {"lnk", O_WRONLY | O_TRUNC, ELOOP},
+      {"lnk", O_RDWR | O_APPEND, ELOOP},
+      {"dangling", O_WRONLY | O_CREAT, ELOOP},
+      {"dirlnk/victim", O_WRONLY, EXDEV},
+      {"dirlnk/made", O_WRONLY | O_CREAT, EXDEV},
+      {(out / "victim").string(), O_WRONLY, EXDEV},
+      {"../outside/victim", O_WRONLY, EXDEV},
+      {"..", O_WRONLY, EISDIR},
+      {"own", O_WRONLY | O_CREAT, 0},
+      {(run / "own").string(), O_WRONLY, 0},  // the working folder by its full path
+      {"./own", O_WRONLY, 0},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    const int fd = OpenRegularFile(c.path, c.flags, held);
+    EXPECT_EQ(fd >= 0 ? 0 : errno, c.error) << c.path;
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_FALSE(WriteFileAtomically("dirlnk/victim", std::string_view("x"), held));
+  EXPECT_FALSE(WriteFileAtomically((out / "made").string(), std::string_view("x"), held));
+  CTextFile text;
+  EXPECT_FALSE(text.OpenWrite("lnk", true, held));
+  CBinaryFile bin;
+  EXPECT_FALSE(bin.Open("dangling", CBinaryFile::Access::kRead, held));
+  EXPECT_FALSE(bin.Open("lnk", CBinaryFile::Access::kReadWrite, held));
+  EXPECT_TRUE(bin.Open("lnk", CBinaryFile::Access::kRead, held));  // reading follows it
+  EXPECT_EQ(bin.ReadByte(), 'u');
+  bin.Close();
+  // Not made when told so, even in the working folder.
+  EXPECT_FALSE(bin.Open("missing", CBinaryFile::Access::kRead, WriteScope::kAnywhere, false));
+  // A file written whole replaces the link itself.
+  EXPECT_TRUE(WriteFileAtomically("lnk", std::string_view("mine"), held));
+  EXPECT_TRUE(WriteFileAtomically("dangling", std::string_view("mine"), held));
+  EXPECT_FALSE(fs::is_symlink(run / "lnk"));
+  // Unheld, the same link is followed: the scope is what keeps the write in.
+  const int followed = OpenRegularFile("dirlnk/victim", O_RDONLY, WriteScope::kAnywhere);
+  EXPECT_GE(followed, 0);
+  if (followed >= 0) ::close(followed);
+  fs::current_path(cwd);
+
+  EXPECT_EQ(Get(out / "victim"), "untouched");
+  EXPECT_EQ(Get(run / "lnk"), "mine");
+  EXPECT_EQ(Names(out), (std::set<std::string>{"victim"}));
+  EXPECT_EQ(Names(run), (std::set<std::string>{"dangling", "dirlnk", "lnk", "own"}));
 }
 
 }  // namespace
