@@ -30,27 +30,15 @@
 namespace {
 
 using namespace zorvex;
+using testing::Show;
 
 constexpr int kRounds = 2;
 
 std::string* g_log = nullptr;  // the transcript being written
 
-std::string Show(const RValue& v) {
-  if (v.IsString()) return "'" + v.str + "'";
-  char b[40];
-  std::snprintf(b, sizeof b, "%.17g", v.real);
-  return b;
-}
-
 void Rec(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
   *g_log += "rec " + (argc > 0 ? Show(args[0]) : std::string()) + "\n";
   if (argc > 0) result = args[0];
-}
-void Sum(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
-  double s = 0;
-  for (int i = 0; i < argc; ++i)
-    s += args[i].real;
-  result.SetReal(s);
 }
 bool GetId(CCallHost&, CInstanceCore* inst, int32_t, RValue& out) {
   out.SetReal(inst->id);
@@ -79,7 +67,7 @@ std::string Transcript(const fuzz::CodeInput& in, bool specialise, bool as_zero)
   CLanguage& lang = game.language;
   lang.uninitialised_as_zero = as_zero;
   game.functions.Register("rec", Rec, 1);
-  game.functions.Register("sum", Sum, -1);
+  game.functions.Register("sum", testing::Sum, -1);
   testing::RegisterArgumentVariables(lang.builtins);
   lang.builtins.Register("id", GetId);
   testing::TestLookup lookup;

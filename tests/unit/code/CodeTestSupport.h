@@ -3,6 +3,7 @@
 // (CInstanceWorld).
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -145,6 +146,23 @@ class TestWorld : public CInstanceWorld {
     return r;
   }
 };
+
+// A value as the tests write it: strings quoted, reals to 17 digits.
+inline std::string Show(const RValue& v) {
+  if (v.IsString()) return "'" + v.str + "'";
+  char b[64];
+  std::snprintf(b, sizeof b, "%.17g", v.real);
+  return b;
+}
+
+// sum(...): the sum of the real parts of its arguments.
+inline void Sum(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args,
+                RValue& result) {
+  double s = 0;
+  for (int i = 0; i < argc; ++i)
+    s += args[i].real;
+  result.SetReal(s);
+}
 
 // argument0 ... argument15 and argument[i] as the game has them: the argument array of the
 // innermost script call.

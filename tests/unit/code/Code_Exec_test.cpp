@@ -16,18 +16,13 @@ namespace {
 
 using testing::ExpressionError;
 using testing::ProgramError;
+using testing::Show;
+using testing::Sum;
 using testing::TestLookup;
 using testing::TestWorld;
 
 // What the test built-ins record: the arguments of rec(), in call order.
 std::vector<std::string> g_log;
-
-std::string Show(const RValue& v) {
-  if (v.IsString()) return "'" + v.str + "'";
-  char b[64];
-  std::snprintf(b, sizeof b, "%.17g", v.real);
-  return b;
-}
 
 // rec(x): records x and returns it.
 void Rec(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
@@ -35,13 +30,6 @@ void Rec(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RVa
   if (s.size() > 2 && s.front() == '\'') s = s.substr(1, s.size() - 2);
   g_log.push_back(s);
   if (argc > 0) result = args[0];
-}
-// sum(...): the sum of the real parts of its arguments.
-void Sum(CCallHost&, CInstanceCore*, CInstanceCore*, int argc, RValue* args, RValue& result) {
-  double s = 0;
-  for (int i = 0; i < argc; ++i)
-    s += args[i].real;
-  result.SetReal(s);
 }
 // create(object): a new instance at the end of the active list; returns its id.
 void Create(CCallHost& host, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {

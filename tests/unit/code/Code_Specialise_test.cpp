@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -11,6 +10,8 @@
 
 namespace zorvex {
 namespace {
+
+using testing::Show;
 
 // The programs with the number of nodes whose function, truth test, access or slot_once
 // Specialise chooses, counted by hand, and their results, which must not depend on it.
@@ -34,13 +35,6 @@ const struct {
     // place.
     {"with (self) y[2] = 3", 4, "3"},
 };
-
-std::string Show(const RValue& v) {
-  if (v.IsString()) return "'" + v.str + "'";
-  char b[64];
-  std::snprintf(b, sizeof b, "%.17g", v.real);
-  return b;
-}
 
 std::string Execute(CLanguage& lang, CCode& code) {
   CInstanceCore self, other;
