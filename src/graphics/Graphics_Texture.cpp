@@ -55,8 +55,7 @@ int TextureCreate(CGraphics& g, int width, int height, bool render_target) {
 }
 
 namespace {
-// Pixels per upload of a large image: a driver may stage what it is given before converting
-// it into the texture, and that copy should stay small.
+// Pixels per upload of a large image, so that what a driver stages of each upload stays small.
 constexpr int64_t kUploadBand = int64_t{1} << 20;
 
 // Loads the image with one duplicated column and row where the texture is larger, so that
