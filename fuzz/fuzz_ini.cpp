@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   zorvex::CIniDocument doc;
-  doc.Parse(text);
+  doc.Parse(std::string(text));
   if (doc.Text() != text) std::abort();
   // Names and values taken from the input itself, so they meet what is there.
   const std::string_view a = text.substr(0, size / 3), b = text.substr(size / 3, size / 3),

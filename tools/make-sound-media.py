@@ -147,6 +147,9 @@ def main():
     write_wav(os.path.join(mix, "snd_tick.wav"), sine(1000, 0.03, 0.5))
     write_wav(os.path.join(mix, "snd_3d.wav"), sine(1000, 0.5, 0.5))
     write_ogg_flac(os.path.join(mix, "snd_ogg.ogg"), sine(500, 0.5, 0.5))
+    master = os.path.join(ROOT, "tests", "games", "sound_master", "sounds")
+    os.makedirs(master, exist_ok=True)
+    write_wav(os.path.join(master, "snd_sine.wav"), sine(1000, 0.5, 0.5))
     # Middle C held for a second on a piano.
     write_midi(os.path.join(mix, "snd_midi.mid"), [(0, 960, 60, 100)])
 

@@ -55,22 +55,37 @@ int TextureCreate(CGraphics& g, int width, int height, bool render_target, bool 
 }
 
 namespace {
+// Pixels per upload of a large image, so that what a driver stages of each upload stays small.
+constexpr int64_t kUploadBand = int64_t{1} << 20;
+
 // Loads the image with one duplicated column and row where the texture is larger, so that
-// linear filtering at the right and bottom edges never reads texels outside the image.
+// linear filtering at the right and bottom edges never reads texels outside the image. The
+// image goes straight from its pixels, in bands of rows, and the edges as a column and a row
+// of their own: no copy of a large picture is made on the way.
 bool Upload(CGraphics& g, const RTexture& t, int w, int h, const uint32_t* pixels) {
   CRenderQueue& render = g.device.render();
   if (w < 1 || h < 1) return true;  // nothing to load into an empty image's texture
-  const int W = t.texture_width, H = t.texture_height;
-  if (w == W && h == H) return render.UploadTexture(t.handle, 0, 0, w, h, pixels);
-  const int cw = std::min(w + 1, W), ch = std::min(h + 1, H);
-  std::vector<uint32_t> buf(static_cast<size_t>(cw) * static_cast<size_t>(ch));
-  for (int y = 0; y < ch; ++y) {
-    const uint32_t* src = pixels + static_cast<size_t>(std::min(y, h - 1)) * w;
-    uint32_t* dst = buf.data() + static_cast<size_t>(y) * cw;
-    std::copy(src, src + w, dst);
-    if (cw > w) dst[w] = src[w - 1];
+  const int band = static_cast<int>(std::max<int64_t>(1, kUploadBand / w));
+  for (int y = 0; y < h; y += band)
+    if (!render.UploadTexture(t.handle, 0, y, w, std::min(band, h - y),
+                              pixels + static_cast<size_t>(y) * static_cast<size_t>(w)))
+      return false;
+  const bool column = w < t.texture_width, row = h < t.texture_height;
+  if (column) {
+    std::vector<uint32_t> edge(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+      edge[static_cast<size_t>(y)] =
+          pixels[static_cast<size_t>(y) * w + static_cast<size_t>(w - 1)];
+    if (!render.UploadTexture(t.handle, w, 0, 1, h, edge.data())) return false;
   }
-  return render.UploadTexture(t.handle, 0, 0, cw, ch, buf.data());
+  if (row) {
+    const uint32_t* last = pixels + static_cast<size_t>(h - 1) * static_cast<size_t>(w);
+    std::vector<uint32_t> edge(last, last + w);
+    if (column) edge.push_back(last[w - 1]);
+    if (!render.UploadTexture(t.handle, 0, h, static_cast<int>(edge.size()), 1, edge.data()))
+      return false;
+  }
+  return true;
 }
 }  // namespace
 

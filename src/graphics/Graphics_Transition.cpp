@@ -141,16 +141,15 @@ void DrawBuiltInTransition(CGraphics& g, int32_t kind, int o, int n, int width, 
       Draw(g, o, 0, 0);
       Draw(g, n, rw - w, 0);
       break;
+    // Kinds 7-9 draw new alone, over what the back buffer kept of the frame before: where the
+    // new room left its picture transparent, every frame's copy stays.
     case 7:
-      Draw(g, o, 0, 0);
       Draw(g, n, -(rw - w), 0);
       break;
     case 8:
-      Draw(g, o, 0, 0);
       Draw(g, n, 0, rh - h);
       break;
     case 9:
-      Draw(g, o, 0, 0);
       Draw(g, n, 0, -(rh - h));
       break;
     case 10:

@@ -127,7 +127,7 @@ constexpr int32_t kWindowHeight = 400;
 
 class CScoreOverlay final : public IModalOverlay {
  public:
-  CScoreOverlay(CGameCore& game, CScoreState& state) : game_(game), s_(state), painter_(game) {
+  CScoreOverlay(CGameCore& game, CScoreState& state) : s_(state), painter_(game) {
     const CScoreTable table = GameScores(game);
     for (int32_t n = 1; n <= kScorePlaces; ++n)
       rows_[static_cast<size_t>(n - 1)] = table.Read(n);
@@ -190,7 +190,6 @@ class CScoreOverlay final : public IModalOverlay {
     painter_.Text(f, x, y, text, -1, colour, 1);
   }
 
-  CGameCore& game_;
   CScoreState& s_;
   CDialogPainter painter_;
   std::array<CScoreEntry, kScorePlaces> rows_;

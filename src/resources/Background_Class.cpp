@@ -60,8 +60,8 @@ bool CBackground::LoadFromFile(const std::string& file, bool transparent_, bool 
   preload = preload_;
   width = pic.width;
   height = pic.height;
-  SetImage(use_alpha ? CBitmap32::FromPicture(pic, true, false, false)
-                     : CBitmap32::FromPicture(pic, false, smooth, transparent));
+  SetImage(use_alpha ? CBitmap32::FromPicture(std::move(pic), true, false, false)
+                     : CBitmap32::FromPicture(std::move(pic), false, smooth, transparent));
   return true;
 }
 

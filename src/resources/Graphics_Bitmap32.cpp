@@ -160,32 +160,41 @@ CBitmap32 CBitmap32::Gradient(int32_t w, int32_t h, int32_t colour0, int32_t col
 
 CBitmap32 CBitmap32::FromPicture(const CPicture& picture, bool use_alpha, bool smooth,
                                  bool transparent) {
-  CRawBitmap raw;
-  raw.width = std::max(1, picture.width);
-  raw.height = std::max(1, picture.height);
-  raw.depth = use_alpha ? 32 : 24;
-  uint32_t fill = transparent ? kPictureKeyColour : kNewBitmapColour;
-  raw.pixels.assign(static_cast<size_t>(raw.width) * raw.height, 0xFF000000u | fill);
-  bool sized = picture.pixels.size() ==
-               static_cast<size_t>(std::max(0, picture.width)) * std::max(0, picture.height);
-  for (int32_t y = 0; sized && y < picture.height; ++y)
-    for (int32_t x = 0; x < picture.width; ++x) {
-      uint32_t src = picture.pixels[static_cast<size_t>(y) * picture.width + x];
-      uint32_t& dst = raw.pixels[static_cast<size_t>(y) * raw.width + x];
-      uint32_t a = src >> 24;
-      if (use_alpha || a == 255) {
-        dst = use_alpha ? src : (src | 0xFF000000u);
-        continue;
+  CPicture copy = picture;
+  return FromPicture(std::move(copy), use_alpha, smooth, transparent);
+}
+
+CBitmap32 CBitmap32::FromPicture(CPicture&& picture, bool use_alpha, bool smooth,
+                                 bool transparent) {
+  const uint32_t fill = 0xFF000000u | (transparent ? kPictureKeyColour : kNewBitmapColour);
+  CBitmap32 out;
+  out.exists_ = true;
+  out.width_ = std::max(1, picture.width);
+  out.height_ = std::max(1, picture.height);
+  const size_t count = static_cast<size_t>(out.width_) * static_cast<size_t>(out.height_);
+  if (picture.width < 1 || picture.height < 1 || picture.pixels.size() != count) {
+    out.pixels_.assign(count, fill);  // nothing to draw: the bitmap as it was made
+  } else {
+    out.pixels_ = std::move(picture.pixels);
+    picture = CPicture();
+    if (!use_alpha)
+      for (uint32_t& p : out.pixels_) {
+        const uint32_t a = p >> 24;
+        if (a == 255) continue;
+        // A picture with alpha drawn onto a bitmap without it blends over what is there.
+        uint32_t blended = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          uint32_t s = (p >> shift) & 0xFF, d = (fill >> shift) & 0xFF;
+          blended |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+        }
+        p = blended;
       }
-      // A picture with alpha drawn onto a bitmap without it blends over what is there.
-      uint32_t out = 0xFF000000u;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
-      }
-      dst = out;
-    }
-  return FromBitmap(raw, smooth, transparent);
+  }
+  if (transparent) {
+    out.MakeTransparent();
+    if (smooth) out.SmoothEdges();
+  }
+  return out;
 }
 
 CBitmap32 CBitmap32::FromBitmap(const CRawBitmap& bitmap, bool smooth, bool transparent) {

@@ -76,6 +76,9 @@ class CBitmap32 {
   // bitmap as created.
   static CBitmap32 Gradient(int32_t w, int32_t h, int32_t colour0, int32_t colour1, int32_t kind);
   // A decoded picture drawn into a new bitmap (32 bits when use_alpha) and made into an image.
+  // The picture given as a temporary lends its pixels, which are converted in place: no second
+  // copy of a large picture is ever held.
+  static CBitmap32 FromPicture(CPicture&& picture, bool use_alpha, bool smooth, bool transparent);
   static CBitmap32 FromPicture(const CPicture& picture, bool use_alpha, bool smooth,
                                bool transparent);
   // From a 24-bit bitmap (alpha 255) or a 32-bit one (alpha kept); then MakeTransparent when

@@ -24,6 +24,8 @@ namespace {
 constexpr int64_t kPixelsPerByte = 16384;
 constexpr int64_t kCanvasPixelsPerByte = 65536;
 constexpr int64_t kSmallPicturePixels = int64_t{1} << 20;
+// The coefficients of a progressive JPEG of kMaxPicturePixels in three full components.
+constexpr long kMaxJpegWorkBytes = long{3} * 2 * kMaxPicturePixels;
 
 bool Plausible(int64_t pixels, size_t size, int64_t per_byte) {
   return pixels <= std::max(kSmallPicturePixels, static_cast<int64_t>(size) * per_byte);
@@ -127,6 +129,9 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, CPicture& out, std::vector
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  // A progressive file keeps all its coefficients (two bytes each, per component) until the
+  // last scan; past this the decoder refuses the file rather than take more.
+  cinfo.mem->max_memory_to_use = kMaxJpegWorkBytes;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
       !SizeAllowed(cinfo.image_width, cinfo.image_height, size)) {
@@ -203,7 +208,7 @@ struct GifCloser {
 
 }  // namespace
 
-bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
+bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out, size_t max_frames) {
   if (!IsGif(data, size)) return false;
   GifSource src{data, size, 0};
   int err = 0;
@@ -214,9 +219,9 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
   anim.width = gif->SWidth;
   anim.height = gif->SHeight;
   if (!SizeAllowed(anim.width, anim.height, size, kCanvasPixelsPerByte)) return false;
-  int64_t total = 0;
+  int64_t total = 0, indices = 0;
   int32_t pending_transparent = -1, pending_disposal = 0;
-  for (;;) {
+  while (anim.frames.size() < max_frames) {
     GifRecordType type;
     if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
     if (type == TERMINATE_RECORD_TYPE) break;
@@ -241,7 +246,10 @@ bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out) {
     const GifImageDesc& desc = gif->Image;
     if (!SizeAllowed(desc.Width, desc.Height, size)) return false;
     total += int64_t{anim.width} * anim.height;
-    if (total > kMaxAnimationPixels || !Plausible(total, size, kCanvasPixelsPerByte)) return false;
+    indices += int64_t{desc.Width} * desc.Height;
+    if (total > kMaxAnimationPixels || indices > kMaxAnimationPixels ||
+        !Plausible(total, size, kCanvasPixelsPerByte))
+      return false;
     CGifAnimation::Frame f;
     f.left = desc.Left;
     f.top = desc.Top;
@@ -287,7 +295,7 @@ bool DecodePicture(const uint8_t* data, size_t size, CPicture& out) {
     // As one picture a GIF is its first sub-image on the logical screen; what it leaves
     // uncovered, and its transparent colour, are transparent.
     CGifAnimation anim;
-    if (!DecodeGifAnimation(data, size, anim)) return false;
+    if (!DecodeGifAnimation(data, size, anim, 1)) return false;
     const CGifAnimation::Frame& f = anim.frames.front();
     CPicture pic;
     pic.width = anim.width;
@@ -312,15 +320,36 @@ bool DecodePicture(const uint8_t* data, size_t size, CPicture& out) {
   return false;
 }
 
+namespace {
+
+// The whole file when its first bytes pass the test; a file that is no picture, or longer than
+// any picture can be, costs one short read.
+bool ReadPictureBytes(const std::string& path, bool (*signature)(const uint8_t*, size_t),
+                      std::vector<uint8_t>& bytes) {
+  CInputFile file;
+  if (file.Open(path) != FileResult::kOk || file.Size() > kMaxPictureFileBytes) return false;
+  uint8_t head[32];
+  const int64_t n = file.ReadUpTo(0, head, sizeof head);
+  if (n <= 0 || !signature(head, static_cast<size_t>(n))) return false;
+  bytes.resize(static_cast<size_t>(file.Size()));
+  if (!file.ReadAt(0, bytes.data(), bytes.size())) return false;
+  return true;
+}
+
+bool IsPicture(const uint8_t* d, size_t n) {
+  return IsPng(d, n) || IsJpeg(d, n) || IsBmp(d, n) || IsGif(d, n);
+}
+
+}  // namespace
+
 bool LoadPictureFile(const std::string& path, CPicture& out) {
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) == FileResult::kOk &&
-         DecodePicture(bytes.data(), bytes.size(), out);
+  return ReadPictureBytes(path, IsPicture, bytes) && DecodePicture(bytes.data(), bytes.size(), out);
 }
 
 bool LoadGifFile(const std::string& path, CGifAnimation& out) {
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, bytes) == FileResult::kOk &&
+  return ReadPictureBytes(path, IsGif, bytes) &&
          DecodeGifAnimation(bytes.data(), bytes.size(), out);
 }
 

@@ -37,17 +37,25 @@ struct CGifAnimation {
 };
 
 // Pictures larger than this many pixels (or wider or higher than kMaxPictureSide) are refused
-// before anything is allocated for them; an animation may hold kMaxAnimationPixels in all.
+// before anything is allocated for them. An animation may hold kMaxAnimationPixels in all,
+// counted once for its frames (each the size of the logical screen) and once for its
+// sub-images: what a sprite made of it holds per pixel is bounded (docs/DESIGN.md).
 inline constexpr int64_t kMaxPictureSide = 16384;
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
-inline constexpr int64_t kMaxAnimationPixels = int64_t{1} << 27;
+inline constexpr int64_t kMaxAnimationPixels = int64_t{1} << 26;
+// No picture file is longer than its largest picture stored uncompressed (a 32-bit BMP), with
+// room for its headers: a longer file is refused unread.
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t(kMaxPicturePixels) * 4 + (1u << 20);
 
 // Decodes PNG, JPEG, BMP (our own reader) or GIF (its first sub-image) by the file's content. False
 // for anything else or on corrupt data.
 bool DecodePicture(const uint8_t* data, size_t size, CPicture& out);
-bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out);
+// Every sub-image, or the first max_frames of them.
+bool DecodeGifAnimation(const uint8_t* data, size_t size, CGifAnimation& out,
+                        size_t max_frames = SIZE_MAX);
 
-// The same for a file given by its Linux path.
+// The same for a file given by its Linux path. Nothing past its first bytes is read unless they
+// are the signature of a picture.
 bool LoadPictureFile(const std::string& path, CPicture& out);
 bool LoadGifFile(const std::string& path, CGifAnimation& out);
 

@@ -169,13 +169,15 @@ bool CSprite::LoadFromFile(const std::string& file, int32_t frame_count, bool pr
   if (HasGifExtension(file)) {
     CGifAnimation anim;
     if (!LoadGifFile(path, anim)) return false;
+    // The file's frames were counted against kMaxAnimationPixels; each sub-image is let go as
+    // soon as its frame is made.
     Clear();
     width = anim.width;
     height = anim.height;
     CRawBitmap canvas{
         width, height, 24,
         std::vector<uint32_t>(static_cast<size_t>(width) * height, kPictureKeyColour)};
-    for (const CGifAnimation::Frame& f : anim.frames) {
+    for (CGifAnimation::Frame& f : anim.frames) {
       for (int32_t y = 0; y < f.height; ++y)
         for (int32_t x = 0; x < f.width; ++x) {
           int64_t cx = int64_t{f.left} + x, cy = int64_t{f.top} + y;
@@ -184,6 +186,7 @@ bool CSprite::LoadFromFile(const std::string& file, int32_t frame_count, bool pr
           if (idx == f.transparent_index) continue;
           canvas.pixels[static_cast<size_t>(cy) * width + static_cast<size_t>(cx)] = f.palette[idx];
         }
+      std::vector<uint8_t>().swap(f.indices);
       frames.push_back(CBitmap32::FromBitmap(canvas, smooth_, transparent_));
       if (f.disposal != 1) std::fill(canvas.pixels.begin(), canvas.pixels.end(), kPictureKeyColour);
     }
@@ -191,15 +194,20 @@ bool CSprite::LoadFromFile(const std::string& file, int32_t frame_count, bool pr
     CPicture pic;
     if (!LoadPictureFile(path, pic)) return false;
     Clear();
-    CBitmap32 image = use_alpha ? CBitmap32::FromPicture(pic, true, false, false)
-                                : CBitmap32::FromPicture(pic, false, smooth_, transparent_);
+    CBitmap32 image = use_alpha
+                          ? CBitmap32::FromPicture(std::move(pic), true, false, false)
+                          : CBitmap32::FromPicture(std::move(pic), false, smooth_, transparent_);
     // More frames than columns would only give frames without width.
     frame_count = std::clamp(frame_count, 1, image.width());
     width = image.width() / frame_count;
     height = image.height();
     frames.reserve(static_cast<size_t>(frame_count));
-    for (int32_t i = 0; i < frame_count; ++i)
-      frames.push_back(CBitmap32::Crop(image, i * width, 0, width, height));
+    if (frame_count == 1) {
+      frames.push_back(std::move(image));  // the picture is the frame: no copy
+    } else {
+      for (int32_t i = 0; i < frame_count; ++i)
+        frames.push_back(CBitmap32::Crop(image, i * width, 0, width, height));
+    }
   }
   bbox_mode = 0;
   transparent = transparent_;

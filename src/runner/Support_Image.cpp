@@ -84,7 +84,10 @@ std::unique_ptr<CImage> DecodeBmp(const uint8_t* data, size_t size) {
       after_header += extra;
     }
     rmask = Le32(m), gmask = Le32(m + 4), bmask = Le32(m + 8);
-    if (compression == kBiAlphaBitfields || header_size >= 56) amask = Le32(m + 12);
+    // The alpha mask follows the colour masks: in the header only when the header holds it.
+    const bool alpha_in_header = header_size >= 56;
+    if (alpha_in_header || (compression == kBiAlphaBitfields && header_size < 52))
+      amask = Le32(m + 12);
   } else if (compression != kBiRgb) {
     return nullptr;  // run-length and embedded JPEG/PNG pictures are not used in game data
   }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/Platform_File.h"
 
 namespace zorvex {
@@ -37,86 +39,145 @@ std::string OneLine(std::string_view s) {
   return out;
 }
 
+// A key the reader finds again by the name it was written with.
+bool ReadableKey(std::string_view k) {
+  return !k.empty() && k[0] != ';' && k[0] != '#' && k[0] != '[' &&
+         k.find('=') == std::string_view::npos;
+}
+
+// Whether the trimmed line starts with the given text, letters in any case.
+bool StartsWithName(std::string_view line, std::string_view prefix) {
+  line = Trim(line);
+  return line.size() >= prefix.size() && SameName(line.substr(0, prefix.size()), prefix);
+}
+
 }  // namespace
 
-CIniDocument::Line CIniDocument::Classify(std::string text, std::string end) {
-  Line l{std::move(text), std::move(end), Kind::kOther, {}};
-  std::string_view t = Trim(l.text);
-  if (t.empty() || t[0] == ';' || t[0] == '#') return l;
+CIniDocument::Span CIniDocument::LineAt(size_t begin) const {
+  size_t end = text_.find_first_of("\r\n", begin);
+  if (end == std::string::npos) return {begin, text_.size(), text_.size()};
+  size_t next = end + 1;
+  if (text_[end] == '\r' && next < text_.size() && text_[next] == '\n') ++next;
+  return {begin, end, next};
+}
+
+CIniDocument::Kind CIniDocument::Classify(size_t begin, std::string_view* name) const {
+  const Span l = LineAt(begin);
+  std::string_view t = Trim(std::string_view(text_).substr(l.begin, l.end - l.begin));
+  if (t.empty() || t[0] == ';' || t[0] == '#') return Kind::kOther;
   if (t[0] == '[') {
     // A section line; without its closing bracket the name runs to the end of the line.
-    std::string_view name = t.substr(1);
-    size_t close = name.find(']');
-    if (close != std::string_view::npos) name = name.substr(0, close);
-    l.kind = Kind::kSection;
-    l.name = Trim(name);
-    return l;
+    std::string_view n = t.substr(1);
+    size_t close = n.find(']');
+    if (close != std::string_view::npos) n = n.substr(0, close);
+    if (name) *name = Trim(n);
+    return Kind::kSection;
   }
   size_t eq = t.find('=');
-  if (eq == std::string_view::npos) return l;  // a broken line: kept, but no key
+  if (eq == std::string_view::npos) return Kind::kOther;  // a broken line: kept, but no key
   std::string_view key = Trim(t.substr(0, eq));
-  if (key.empty()) return l;
-  l.kind = Kind::kKey;
-  l.name = key;
-  return l;
+  if (key.empty()) return Kind::kOther;
+  if (name) *name = key;
+  return Kind::kKey;
 }
 
-void CIniDocument::Parse(std::string_view text) {
-  lines_.clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t end = text.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) {
-      lines_.push_back(Classify(std::string(text.substr(i)), ""));
-      break;
-    }
-    size_t next = end + 1;
-    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    lines_.push_back(
-        Classify(std::string(text.substr(i, end - i)), std::string(text.substr(end, next - end))));
-    i = next;
+void CIniDocument::Parse(std::string text) {
+  text_ = std::move(text);
+  marks_.clear();
+  for (size_t i = 0; i < text_.size() && i < kSectionBit;) {
+    const Kind kind = Classify(i, nullptr);
+    if (kind != Kind::kOther)
+      marks_.push_back(static_cast<uint32_t>(i) | (kind == Kind::kSection ? kSectionBit : 0));
+    i = LineAt(i).next;
   }
-}
-
-std::string CIniDocument::Text() const {
-  std::string out;
-  for (const Line& l : lines_) {
-    out += l.text;
-    out += l.end;
-  }
-  return out;
+  marks_.shrink_to_fit();
 }
 
 int64_t CIniDocument::FindSection(std::string_view section) const {
-  std::string_view want = Trim(section);
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::kSection && SameName(lines_[i].name, want))
+  std::string_view want = Trim(section), name;
+  for (size_t i = 0; i < marks_.size(); ++i)
+    if ((marks_[i] & kSectionBit) && Classify(Offset(i), &name) == Kind::kSection &&
+        SameName(name, want))
       return static_cast<int64_t>(i);
   return -1;
 }
 
 size_t CIniDocument::SectionEnd(int64_t section) const {
-  size_t i = static_cast<size_t>(section) + 1;
-  while (i < lines_.size() && lines_[i].kind != Kind::kSection)
-    ++i;
-  return i;
+  for (size_t i = static_cast<size_t>(section) + 1; i < marks_.size(); ++i)
+    if (marks_[i] & kSectionBit) return Offset(i);
+  return text_.size();
 }
 
 int64_t CIniDocument::FindKey(int64_t section, std::string_view key) const {
   if (section < 0) return -1;
-  std::string_view want = Trim(key);
-  const size_t end = SectionEnd(section);
-  for (size_t i = static_cast<size_t>(section) + 1; i < end; ++i)
-    if (lines_[i].kind == Kind::kKey && SameName(lines_[i].name, want))
+  std::string_view want = Trim(key), name;
+  for (size_t i = static_cast<size_t>(section) + 1; i < marks_.size() && !(marks_[i] & kSectionBit);
+       ++i)
+    if (Classify(Offset(i), &name) == Kind::kKey && SameName(name, want))
       return static_cast<int64_t>(i);
   return -1;
+}
+
+size_t CIniDocument::FindWritten(int64_t section, std::string_view key) const {
+  // The line reads as a comment, a broken line, a key of another name or (after "[") a section
+  // of its own that follows at once; it is known by what the write put at its start.
+  const std::string prefix = std::string(key) + "=";
+  const size_t end = SectionEnd(section);
+  for (size_t i = LineAt(Offset(static_cast<size_t>(section))).next; i < text_.size();) {
+    const Span l = LineAt(i);
+    if (StartsWithName(std::string_view(text_).substr(l.begin, l.end - l.begin), prefix)) return i;
+    if (i >= end) break;  // the line after the section was looked at too
+    i = l.next;
+  }
+  return std::string::npos;
+}
+
+int64_t CIniDocument::FindWrittenSection(std::string_view section) const {
+  const std::string line = "[" + std::string(section) + "]";
+  for (size_t i = 0; i < marks_.size(); ++i)
+    if (marks_[i] & kSectionBit) {
+      const Span l = LineAt(Offset(i));
+      if (SameName(Trim(std::string_view(text_).substr(l.begin, l.end - l.begin)), line))
+        return static_cast<int64_t>(i);
+    }
+  return -1;
+}
+
+void CIniDocument::Splice(size_t pos, size_t count, std::string_view text) {
+  text_.replace(pos, count, text);
+  const auto first = std::lower_bound(marks_.begin(), marks_.end(), pos,
+                                      [&](uint32_t m, size_t p) { return (m & ~kSectionBit) < p; });
+  auto last = first;
+  while (last != marks_.end() && (*last & ~kSectionBit) < pos + count)
+    ++last;
+  const int64_t delta = static_cast<int64_t>(text.size()) - static_cast<int64_t>(count);
+  for (auto it = last; it != marks_.end(); ++it)
+    *it = static_cast<uint32_t>(static_cast<int64_t>(*it) + delta);
+  std::vector<uint32_t> added;
+  for (size_t i = pos; i < pos + text.size() && i < text_.size(); i = LineAt(i).next) {
+    const Kind kind = Classify(i, nullptr);
+    if (kind != Kind::kOther)
+      added.push_back(static_cast<uint32_t>(i) | (kind == Kind::kSection ? kSectionBit : 0));
+  }
+  const auto at = marks_.erase(first, last);
+  marks_.insert(at, added.begin(), added.end());
+}
+
+void CIniDocument::InsertLines(size_t pos, const std::string& lines) {
+  // The line before gets a line end if it had none (it was the last line).
+  if (pos > 0 && pos == text_.size() && text_.back() != '\r' && text_.back() != '\n') {
+    text_ += "\r\n";
+    pos = text_.size();
+  }
+  Splice(pos, 0, lines);
 }
 
 bool CIniDocument::Read(std::string_view section, std::string_view key, std::string& value) const {
   const int64_t k = FindKey(FindSection(section), key);
   if (k < 0) return false;
-  const std::string& text = lines_[static_cast<size_t>(k)].text;
-  std::string_view v = Trim(std::string_view(text).substr(text.find('=') + 1));
+  const Span l = LineAt(Offset(static_cast<size_t>(k)));
+  std::string_view text = std::string_view(text_).substr(l.begin, l.end - l.begin);
+  std::string_view v = Trim(text.substr(text.find('=') + 1));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   value = v;
@@ -131,46 +192,54 @@ bool CIniDocument::SectionExists(std::string_view section) const {
   return FindSection(section) >= 0;
 }
 
-void CIniDocument::Insert(size_t at, std::string text) {
-  // The line before gets a line end if it had none (it was the last line).
-  if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                Classify(std::move(text), "\r\n"));
-}
-
-void CIniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
+bool CIniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
   const std::string s = OneLine(Trim(section)), k = OneLine(Trim(key)), v = OneLine(value);
-  const int64_t sec = FindSection(s);
+  if (text_.size() + s.size() + k.size() + v.size() + 8 > kMaxText) return false;
+  const int64_t sec = s.find(']') == std::string::npos ? FindSection(s) : FindWrittenSection(s);
   if (sec < 0) {
-    Insert(lines_.size(), "[" + s + "]");
-    Insert(lines_.size(), k + "=" + v);
-    return;
+    InsertLines(text_.size(), "[" + s + "]\r\n" + k + "=" + v + "\r\n");
+    return true;
   }
-  const int64_t at = FindKey(sec, k);
-  if (at >= 0) {
-    Line& l = lines_[static_cast<size_t>(at)];
-    l.text = l.name + "=" + v;
-    return;
+  if (ReadableKey(k)) {
+    const int64_t at = FindKey(sec, k);
+    if (at >= 0) {
+      const Span l = LineAt(Offset(static_cast<size_t>(at)));
+      std::string_view name;
+      Classify(l.begin, &name);
+      Splice(l.begin, l.end - l.begin, std::string(name) + "=" + v);
+      return true;
+    }
+  } else if (const size_t at = FindWritten(sec, k); at != std::string::npos) {
+    const Span l = LineAt(at);
+    Splice(l.begin, l.end - l.begin, k + "=" + v);
+    return true;
   }
   // After the last line of the section that is not blank, so that blank lines between sections
   // stay between them.
-  size_t pos = SectionEnd(sec);
-  while (pos > static_cast<size_t>(sec) + 1 && Trim(lines_[pos - 1].text).empty())
-    --pos;
-  Insert(pos, k + "=" + v);
+  const size_t end = SectionEnd(sec);
+  size_t pos = LineAt(Offset(static_cast<size_t>(sec))).next;
+  for (size_t i = pos; i < end;) {
+    const Span l = LineAt(i);
+    if (!Trim(std::string_view(text_).substr(l.begin, l.end - l.begin)).empty()) pos = l.next;
+    i = l.next;
+  }
+  InsertLines(pos, k + "=" + v + "\r\n");
+  return true;
 }
 
 bool CIniDocument::DeleteKey(std::string_view section, std::string_view key) {
   const int64_t at = FindKey(FindSection(section), key);
   if (at < 0) return false;
-  lines_.erase(lines_.begin() + at);
+  const Span l = LineAt(Offset(static_cast<size_t>(at)));
+  Splice(l.begin, l.next - l.begin, "");
   return true;
 }
 
 bool CIniDocument::DeleteSection(std::string_view section) {
   const int64_t sec = FindSection(section);
   if (sec < 0) return false;
-  lines_.erase(lines_.begin() + sec, lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(sec)));
+  const size_t begin = Offset(static_cast<size_t>(sec));
+  Splice(begin, SectionEnd(sec) - begin, "");
   return true;
 }
 
@@ -188,29 +257,46 @@ void CIniFile::Close() {
   doc_ = CIniDocument();
 }
 
-const CIniDocument& CIniFile::Current() {
+namespace {
+
+struct Stamp {
+  int64_t size = -1, time = 0, inode = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+// What the file is now; size -1 when it cannot be looked at.
+Stamp StampOf(const std::string& path) {
   struct stat st;
-  if (::stat(path_.c_str(), &st) != 0) {
-    doc_ = CIniDocument();
-    stamp_size_ = -1;
-    return doc_;
-  }
-  const int64_t time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  if (stamp_size_ == st.st_size && stamp_time_ == time &&
-      stamp_inode_ == static_cast<int64_t>(st.st_ino))
-    return doc_;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<int64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<int64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+const CIniDocument& CIniFile::Current() {
+  const Stamp now = StampOf(path_);
+  if (now.size >= 0 && now == Stamp{stamp_size_, stamp_time_, stamp_inode_}) return doc_;
+  doc_ = CIniDocument();  // before the read, so that one copy of the file is held at a time
+  stamp_size_ = -1;
+  if (now.size < 0) return doc_;
   std::string text;
   if (ReadWholeFile(path_, text) != FileResult::kOk) text.clear();
-  doc_.Parse(text);
-  stamp_size_ = st.st_size;
-  stamp_time_ = time;
-  stamp_inode_ = static_cast<int64_t>(st.st_ino);
+  doc_.Parse(std::move(text));
+  stamp_size_ = now.size;
+  stamp_time_ = now.time;
+  stamp_inode_ = now.inode;
   return doc_;
 }
 
 bool CIniFile::Save() {
+  // What we wrote is what we hold: the next call reads the file only if someone else changes it.
   const bool ok = WriteFileAtomically(path_, doc_.Text());
-  stamp_size_ = -1;  // read again next time, whatever happened
+  const Stamp now = ok ? StampOf(path_) : Stamp{};
+  stamp_size_ = now.size;
+  stamp_time_ = now.time;
+  stamp_inode_ = now.inode;
   return ok;
 }
 
@@ -229,8 +315,7 @@ bool CIniFile::SectionExists(std::string_view section) {
 bool CIniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
   if (!open_) return false;
   Current();
-  doc_.Write(section, key, value);
-  return Save();
+  return doc_.Write(section, key, value) && Save();
 }
 
 bool CIniFile::DeleteKey(std::string_view section, std::string_view key) {

@@ -34,7 +34,7 @@ int32_t MasterToMb(double volume) {
 }
 
 double MasterGain(int32_t mb) {
-  return std::min(1.0, MbToGain(mb));
+  return MbToGain(mb - kStartMasterMb);
 }
 
 double ClampTempo(double factor) {

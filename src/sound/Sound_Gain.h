@@ -16,8 +16,11 @@ int32_t VolumeToMb(double volume);
 int32_t PanToMb(double pan);
 // The global volume: round(v * 11000 - 10000) within -10000..1000.
 int32_t MasterToMb(double volume);
-// The gain the mixer gives the global volume: levels above 0 dB are held at 0 dB, so a full
-// mix never clips because of it.
+// The level the global volume has at the start (a volume of 1).
+inline constexpr int32_t kStartMasterMb = 1000;
+// The gain the mixer gives the global volume: its level relative to the start level,
+// 10^((mB - 1000) / 2000), so every change is heard as that many decibels and the start level,
+// the highest, never makes a full mix clip.
 double MasterGain(int32_t mb);
 // The tempo factor kept within 0.01..100.
 double ClampTempo(double factor);

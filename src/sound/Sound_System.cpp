@@ -113,7 +113,9 @@ void CSoundSystem::OpenBus(int32_t id, std::unique_ptr<CPcm> pcm) {
   s.frames = pcm ? pcm->Frames() : 0;
   CMixerCommand c{.op = EMixerOp::kOpenBus, .flag = static_cast<uint8_t>(s.kind), .bus = id};
   c.ptr = pcm.release();
-  Send(c);
+  // A slot freed a moment ago may still sound in the mixer until it takes this command; the
+  // new sample is silent from the start.
+  Mark(id, Send(c), false);
 }
 
 bool CSoundSystem::LoadSegment(int32_t id, const std::vector<uint8_t>& data) {

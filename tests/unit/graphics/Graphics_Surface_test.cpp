@@ -179,7 +179,8 @@ void DrawTransitionGrid(CGraphics& g, const int32_t (&kinds)[4], const double (&
 
 TEST_F(Surfaces, TransitionFramesRevealSlideAndInterlace) {
   // Left from the left edge at 1/2; grown from the centre at 1/2; slid in from the right at
-  // 1/4; interlaced from the left at step 6 of 8 (strips over the reveal of 2/4).
+  // 1/4, alone over what the cell held (black: new covers x 24-31 only); interlaced from the
+  // left at step 6 of 8 (strips over the reveal of 2/4).
   DrawTransitionGrid(g(), {1, 5, 7, 10}, {0.5, 0.5, 0.25, 0.75});
   ExpectMatchesReference("transitions_reveal");
 }

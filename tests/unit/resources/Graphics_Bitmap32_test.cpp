@@ -222,6 +222,9 @@ TEST(Bitmap32, FromPictureBlendsOntoTheKeyColourBeforeMakingItTransparent) {
 
   CBitmap32 a = CBitmap32::FromPicture(pic, true, false, false);
   EXPECT_EQ(Pixels(a), pic.pixels);
+  // A picture handed over is converted in place, to the same pixels.
+  CPicture lent = pic;
+  EXPECT_EQ(Pixels(CBitmap32::FromPicture(std::move(lent), false, false, true)), Pixels(t));
 
   CPicture empty;
   CBitmap32 one = CBitmap32::FromPicture(empty, false, false, false);

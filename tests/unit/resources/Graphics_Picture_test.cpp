@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "Resource_Test_Util.h"
@@ -143,6 +146,40 @@ TEST(PictureFiles, RefusesMissingCorruptUnknownAndOversizedFiles) {
   ASSERT_TRUE(testing::WriteGif(dir.File("vast.gif"), 4096, 4096, {0, 0xFFFFFF},
                                 {{0, 0, 1, 1, {1}, -1, 0, false}}));
   EXPECT_FALSE(LoadGifFile(dir.File("vast.gif"), anim));
+
+  // Longer than any picture file can be: refused unread, whatever its first bytes say. A file
+  // that is no picture is refused after its first bytes.
+  {
+    std::FILE* f = std::fopen(dir.File("long.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, 8, f);  // the PNG signature
+    std::fclose(f);
+    ASSERT_EQ(
+        ::truncate(dir.File("long.png").c_str(), static_cast<off_t>(kMaxPictureFileBytes + 1)), 0);
+    EXPECT_FALSE(LoadPictureFile(dir.File("long.png"), pic));
+    ASSERT_EQ(::truncate(dir.File("long.png").c_str(), 0), 0);
+  }
+  ASSERT_TRUE(WriteFileAtomically(dir.File("text.png"), std::string_view("just some text")));
+  EXPECT_FALSE(LoadPictureFile(dir.File("text.png"), pic));
+}
+
+// Every frame counts at the size of the screen: 64 frames of 1024 x 1024 are 2^26 pixels, the
+// most an animation holds, and a 65th is refused however small its sub-image. As one picture
+// only the first sub-image is read.
+TEST(PictureFiles, AnimationFramesCountAgainstOneBound) {
+  TempDir dir;
+  std::vector<GifFrameSpec> frames(64, GifFrameSpec{0, 0, 1, 1, {1}, -1, 0, false});
+  ASSERT_TRUE(testing::WriteGif(dir.File("64.gif"), 1024, 1024, {0, 0xFFFFFF}, frames));
+  CGifAnimation anim;
+  ASSERT_TRUE(LoadGifFile(dir.File("64.gif"), anim));
+  EXPECT_EQ(anim.frames.size(), 64u);
+  frames.push_back(frames.back());
+  ASSERT_TRUE(testing::WriteGif(dir.File("65.gif"), 1024, 1024, {0, 0xFFFFFF}, frames));
+  EXPECT_FALSE(LoadGifFile(dir.File("65.gif"), anim));
+  CPicture pic;
+  ASSERT_TRUE(LoadPictureFile(dir.File("65.gif"), pic));
+  EXPECT_EQ(pic.width, 1024);
+  EXPECT_EQ(pic.pixels[0], 0xFFFFFFFFu);
 }
 
 }  // namespace

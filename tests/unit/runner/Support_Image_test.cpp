@@ -116,6 +116,27 @@ TEST(SupportImage, EncodedFilesDecodeToTheSamePixels) {
   EXPECT_EQ(EncodeBmp(img, false).size(), 14u + 40u + 2u * 12u);
 }
 
+// A 52-byte header holds the colour masks but not the alpha mask, which compression 6 asks
+// for: the file ends with the header (the one pixel overlaps the blue mask), and nothing is
+// read past it. Without an alpha mask every pixel is opaque.
+TEST(SupportImage, AlphaMaskOnlyFromAHeaderThatHoldsIt) {
+  std::vector<uint8_t> b = Bmp(1, 1, 32, 6, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}, {});
+  ASSERT_EQ(b.size(), 66u);
+  b[10] = 62;  // pixel offset: the last four bytes, the blue mask 0x000000FF
+  b[14] = 52;  // header size
+  const std::vector<uint8_t> exact(b);  // a buffer of exactly 66 bytes
+  auto img = Decode(exact);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->pixels[0], 0xFF0000FFu);
+  // A 56-byte header holds the alpha mask too: here 0xFF000000, the alpha of the pixel 0.
+  b[14] = 56;
+  b.insert(b.end(), {0, 0, 0, 0xFF, 0xFF, 0, 0, 0});
+  b[10] = 70;
+  auto alpha = Decode(b);
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->pixels[0], 0x000000FFu);
+}
+
 TEST(SupportImage, BrokenFilesGiveNoImage) {
   std::vector<uint8_t> good = Bmp(2, 2, 24, 0, {}, std::vector<uint8_t>(16, 9));
   ASSERT_NE(Decode(good), nullptr);

@@ -67,6 +67,38 @@ TEST(SupportIni, ReadsAndRewritesAgainstGoldenFiles) {
   EXPECT_EQ(doc.Text(), Slurp(kGolden / "after.ini"));
 }
 
+// Names the reader cannot find again: each write replaces the line the first one made, and the
+// lines around it keep reading as before.
+TEST(SupportIni, UnreadableNamesAreWrittenOnce) {
+  const std::string before = "[S]\r\nplain=1\r\n\r\n[T]\r\nt=2";
+  const struct {
+    const char *section, *key, *after;
+  } cases[] = {
+      {"S", "a=b", "[S]\r\nplain=1\r\na=b=999\r\n\r\n[T]\r\nt=2"},
+      {"s", ";c", "[S]\r\nplain=1\r\n;c=999\r\n\r\n[T]\r\nt=2"},
+      {"S", " #d", "[S]\r\nplain=1\r\n#d=999\r\n\r\n[T]\r\nt=2"},
+      {"S", "[e", "[S]\r\nplain=1\r\n[e=999\r\n\r\n[T]\r\nt=2"},
+      {"S", "", "[S]\r\nplain=1\r\n=999\r\n\r\n[T]\r\nt=2"},
+      {"T", "  ", "[S]\r\nplain=1\r\n\r\n[T]\r\nt=2\r\n=999\r\n"},
+      {"x]y", "k", "[S]\r\nplain=1\r\n\r\n[T]\r\nt=2\r\n[x]y]\r\nk=999\r\n"},
+      {"new", "[z", "[S]\r\nplain=1\r\n\r\n[T]\r\nt=2\r\n[new]\r\n[z=999\r\n"},
+  };
+  for (const auto& c : cases) {
+    CIniDocument doc;
+    doc.Parse(before);
+    for (int i = 0; i <= 999; ++i)
+      ASSERT_TRUE(doc.Write(c.section, c.key, std::to_string(i)));
+    EXPECT_EQ(doc.Text(), c.after) << c.section << "/" << c.key;
+    std::string v;
+    EXPECT_TRUE(doc.Read("S", "plain", v) && v == "1") << c.key;
+    EXPECT_TRUE(doc.Read("T", "t", v) && v == "2") << c.key;
+    // A plain key written afterwards still joins its own section.
+    doc.Write("S", "later", "3");
+    EXPECT_TRUE(doc.Read("S", "later", v) && v == "3") << c.key;
+    EXPECT_LT(doc.Text().find("later=3\r\n"), doc.Text().find("[T]")) << c.key;
+  }
+}
+
 TEST(SupportIni, WritesThroughAndSeesChangesOnDisk) {
   const fs::path dir = fs::path(::testing::TempDir()) / "support_ini";
   fs::remove_all(dir);
@@ -88,6 +120,13 @@ TEST(SupportIni, WritesThroughAndSeesChangesOnDisk) {
   EXPECT_EQ(v, "9");
   EXPECT_TRUE(ini.Write("Game", "Sound", "1"));
   EXPECT_EQ(Slurp(path), "[Game]\r\nLives=9\r\nExtra=1\r\nSound=1\r\n");
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(ini.Write("Game", "a=b", std::to_string(i)));
+  EXPECT_EQ(Slurp(path), "[Game]\r\nLives=9\r\nExtra=1\r\nSound=1\r\na=b=19\r\n");
+  // What we wrote is what we hold; a change by someone else after it is still seen.
+  std::ofstream(path, std::ios::binary) << "[Game]\r\nLives=77\r\nExtra=1\r\nSound=1\r\na=b=19\r\n";
+  EXPECT_TRUE(ini.Read("game", "lives", v));
+  EXPECT_EQ(v, "77");
 
   // A folder that cannot be written: the write fails and the file stays as it was.
   if (geteuid() != 0) {

@@ -39,8 +39,11 @@ TEST(SoundGain, GainsFromHundredthsOfADecibel) {
       {-10000, 0}, {-12000, 0}};
   for (auto [mb, g] : gains)
     EXPECT_NEAR(MbToGain(mb), g, g * 1e-6) << mb;
-  EXPECT_DOUBLE_EQ(MasterGain(1000), 1.0);  // held at 0 dB
-  EXPECT_NEAR(MasterGain(-1200), 0.25118864, 1e-8);
+  // The global volume counts from the start level, +1000: 10^((mB - 1000) / 2000).
+  const std::pair<int32_t, double> master[] = {
+      {1000, 1}, {450, 0.53088444}, {-100, 0.28183829}, {-1200, 0.079432823}, {-10000, 0}};
+  for (auto [mb, g] : master)
+    EXPECT_NEAR(MasterGain(mb), g, 1e-8) << mb;
   float l, r;
   PanGains(5000, l, r);
   EXPECT_NEAR(l, 0.0031622777, 1e-9);

@@ -44,16 +44,17 @@ TEST_F(MixerTest, LevelsFollowVolumePanAndGlobalVolume) {
   std::vector<float> out = Render(4410);
   EXPECT_NEAR(Rms(out, 0, 0, 4410), kSineRms, 1e-3);
   EXPECT_NEAR(Rms(out, 1, 0, 4410), kSineRms, 1e-3);
-  // -960 mB, then pan 5000 lowers the left only, then the global -1200 mB on top.
+  // -960 mB, then pan 5000 lowers the left only, then the global -1200 mB on top: 2200 below
+  // the global start level of +1000, gain 10^(-1.1).
   Do(EMixerOp::kVolume, 0, -960);
   out = Render(4410);
   EXPECT_NEAR(Rms(out, 0, 0, 4410), kSineRms * 0.33113112, 1e-4);
   Do(EMixerOp::kPan, 0, 5000);
   Do(EMixerOp::kMaster, -1, -1200);
   out = Render(4410);
-  EXPECT_NEAR(Rms(out, 0, 0, 4410), kSineRms * 0.33113112 * 0.0031622777 * 0.25118864, 1e-6);
-  EXPECT_NEAR(Rms(out, 1, 0, 4410), kSineRms * 0.33113112 * 0.25118864, 1e-4);
-  // The global volume never raises a sound above its own level.
+  EXPECT_NEAR(Rms(out, 0, 0, 4410), kSineRms * 0.33113112 * 0.0031622777 * 0.079432823, 1e-6);
+  EXPECT_NEAR(Rms(out, 1, 0, 4410), kSineRms * 0.33113112 * 0.079432823, 1e-4);
+  // The start level, the highest, leaves a sound at its own level.
   Do(EMixerOp::kMaster, -1, 1000);
   Do(EMixerOp::kPan, 0, 0);
   Do(EMixerOp::kVolume, 0, 0);
