@@ -505,10 +505,16 @@ TextureHandle CGLRenderer::CreateTexture(int width, int height, bool render_targ
   glActiveTexture(GL_TEXTURE0 + kGLTextureSlots);  // a unit the batches never use
   glBindTexture(GL_TEXTURE_2D, tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  // Texels outside what the owner loads stay transparent black.
-  std::vector<uint32_t> zero(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  // Texels outside what the owner loads stay transparent black. They are cleared in bands of
+  // about 1 MiB, so a large picture does not cost a second full-size buffer while it loads.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               zero.data());
+               nullptr);
+  const int band = std::max(1, std::min(height, (1 << 18) / width));
+  const std::vector<uint32_t> zero(static_cast<size_t>(width) * static_cast<size_t>(band), 0u);
+  for (int y = 0; y < height; y += band) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(band, height - y), GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &tex);
