@@ -1,5 +1,7 @@
 #include "zorvex-build/Builder_Json.h"
 
+#include "zorvex-build/Builder_Messages.h"
+
 #include "platform/Platform_File.h"
 #include "zorvex-build/Builder_Text.h"
 
@@ -164,7 +166,10 @@ bool CJsonFields::OnlyKnown(const std::vector<const char*>& known) {
     bool found = false;
     for (const char* k : known)
       if (it.key() == k) found = true;
-    if (!found) return Fail(it.key(), "unknown field");
+    if (!found) {
+      const std::vector<std::string> names(known.begin(), known.end());
+      return Fail(it.key(), "unknown field" + DidYouMean(it.key(), names));
+    }
   }
   return true;
 }
