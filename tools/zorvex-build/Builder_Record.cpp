@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "game/Game.h"
+#include "runner/Option_Main.h"
 #include "runner/Runner_Information.h"
+#include "runner/Support_File.h"
 #include "runner/Support_Stream.h"
 #include "zorvex-build/Builder_Text.h"
 #include "zorvex-build/Builder_Unpack.h"
@@ -83,6 +85,27 @@ bool ReadSectionFile(CProject& project, const char* file, SectionId section, std
   return ok;
 }
 
+bool ReadSupportLibraryFile(CProject& project, std::string& error) {
+  std::error_code ec;
+  const fs::path path = project.folder / kSupportLibraryRecordFile;
+  if (!fs::exists(path, ec)) return true;
+  std::string bytes;
+  bool ok = ReadFileBytes(path, bytes);
+  if (ok) {
+    CStream s(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    try {
+      project.support_library_name = s.ReadString();
+      std::unique_ptr<CStream> block = s.ReadCompressedBlock();
+      project.support_library.assign(block->Data(), block->Data() + block->Size());
+      ok = s.Position() == s.Size();
+    } catch (const StreamReadError&) {
+      ok = false;
+    }
+  }
+  if (!ok) error = std::string(kSupportLibraryRecordFile) + ": not a kept support library block";
+  return ok;
+}
+
 const std::vector<uint8_t>& Bytes(const CStream& s) {
   return s.Bytes();
 }
@@ -157,7 +180,32 @@ bool ReadKeptRecords(CProject& project, std::string& error) {
     }
   }
   return ReadSectionFile(project, kIncludedRecordFile, SectionId::kIncludedFiles, error) &&
-         ReadSectionFile(project, kExtensionsRecordFile, SectionId::kExtensionPackages, error);
+         ReadSectionFile(project, kExtensionsRecordFile, SectionId::kExtensionPackages, error) &&
+         ReadSupportLibraryFile(project, error);
+}
+
+bool KeepSupportLibrary(const fs::path& game_file, const fs::path& folder, std::string& error) {
+  CStream file;
+  std::string name;
+  std::unique_ptr<CStream> bytes;
+  try {
+    if (OpenGameData(game_file.string(), kGameDataOffset, file) != GameDataOpen::kOk) return true;
+    file.ReadInt();  // magic and version: the game has been loaded already
+    file.ReadInt();
+    file.ReadBool();
+    CSettings settings;
+    if (!ReadSettings(file, settings)) return true;
+    name = file.ReadString();
+    bytes = file.ReadCompressedBlock();
+  } catch (const StreamReadError&) {
+    return true;  // the loader has judged the file; nothing more to keep
+  }
+  const CProject plain;
+  if (name == plain.support_library_name && bytes->Size() == 0) return true;
+  CStream record;
+  record.WriteString(name);
+  record.WriteCompressedBlock(*bytes);
+  return WriteFile(folder / kSupportLibraryRecordFile, Bytes(record), error);
 }
 
 bool KeepSection(const CResources& resources, SectionId section, const fs::path& path,

@@ -861,6 +861,7 @@ bool UnpackGame(const fs::path& game_file, const fs::path& folder, bool force, s
       !u.Scripts() || !u.Fonts() || !u.TimeLines() || !u.Objects() || !u.Rooms())
     return false;
   if (!u.Included() || !u.Extensions()) return false;
+  if (!KeepSupportLibrary(game_file, staging, error)) return false;
   if (!KeepDifferingRecords(game, u.names, staging, error)) return false;
 
   if (exists) fs::remove_all(folder, ec);
