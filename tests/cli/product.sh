@@ -62,6 +62,18 @@ expect_run 1 missing nothing.exe --headless &&
 grep -qE '^zorvex-build: built demo.exe \([0-9.]+ (kB|MB)\) in [0-9.]+ s$' built.txt ||
   { fail "no success line"; cat built.txt; }
 
+# An unpacked project says what the game chose and no more: no larger than the hand-written
+# one, colours as "#RRGGBB", and it builds back to the same bytes.
+"$builder" --unpack demo.exe -o unpacked > /dev/null || fail "unpack"
+text_size() { (cd "$1" && find . \( -name '*.json' -o -name '*.zvs' -o -name '*.rtf' -o -name '*.md' \) -exec cat {} + | wc -c); }
+[ "$(text_size unpacked)" -le "$(text_size demo)" ] || fail "the unpacked demo is larger: $(text_size unpacked) > $(text_size demo)"
+grep -qF '"window_color": "#000000"' unpacked/game.json || fail "window colour not as #RRGGBB"
+# Music in an OGG file is background music unless it says otherwise.
+[ "$(tr -d ' \n' < unpacked/sounds/mus_theme.json)" = "{}" ] || fail "sound defaults written"
+grep -qE '"(persistent|show_color|views_enabled)"' unpacked/rooms/*.json && fail "room defaults written"
+"$builder" unpacked -o unpacked.exe > /dev/null && cmp -s demo.exe unpacked.exe && echo "ok readable unpack" ||
+  fail "the unpacked demo does not build back to the same bytes"
+
 # Input files: vk_ names wherever a key code is; a bad line is named, with the valid events, and
 # no usage text follows.
 printf '# the ship flies right, then down\n3 key_down vk_right\n12 key_up vk_right\n' > input.txt

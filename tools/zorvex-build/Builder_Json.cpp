@@ -56,6 +56,12 @@ bool LoadJsonFile(const std::filesystem::path& path, const std::string& display_
   return ParseJsonText(text, display_name, out, error);
 }
 
+Json NameOrNumber(int32_t value, std::span<const NamedValue> names) {
+  for (const NamedValue& n : names)
+    if (n.value == value) return n.name;
+  return value;
+}
+
 bool CJsonFields::Fail(const std::string& field, const std::string& what) {
   error_ = file_ + ": field \"" + FieldName(field) + "\": " + what;
   return false;

@@ -60,4 +60,8 @@ bool ReadPathFolder(CProject& project, std::string& error) {
   return true;
 }
 
+std::span<const NamedValue> PathKindNames() {
+  return kPathKinds;
+}
+
 }  // namespace zorvex

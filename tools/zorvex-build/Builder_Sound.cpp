@@ -85,4 +85,8 @@ bool ReadSoundFolder(CProject& project, std::string& error) {
   return true;
 }
 
+std::span<const NamedValue> SoundKindNames() {
+  return kSoundKinds;
+}
+
 }  // namespace zorvex

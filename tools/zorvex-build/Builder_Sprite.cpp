@@ -156,4 +156,8 @@ bool ReadSpriteFolder(CProject& project, std::string& error) {
   return true;
 }
 
+std::span<const NamedValue> BBoxModeNames() {
+  return kBBoxModes;
+}
+
 }  // namespace zorvex
