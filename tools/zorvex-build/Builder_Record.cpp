@@ -67,7 +67,11 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
   return true;
 }
 
-bool ReadSectionFile(CProject& project, const char* file, SectionId section, std::string& error) {
+// A kept file beside game.json (none: nothing to do), read whole by `read`, which must take it
+// to its end; otherwise the error says the file is not `what`.
+template <class Read>
+bool ReadKeptFile(const CProject& project, const char* file, const char* what, std::string& error,
+                  Read&& read) {
   std::error_code ec;
   const fs::path path = project.folder / file;
   if (!fs::exists(path, ec)) return true;
@@ -76,34 +80,28 @@ bool ReadSectionFile(CProject& project, const char* file, SectionId section, std
   if (ok) {
     CStream s(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     try {
-      ok = project.resources->ReadSection(section, s) && s.Position() == s.Size();
+      ok = read(s) && s.Position() == s.Size();
     } catch (const StreamReadError&) {
       ok = false;
     }
   }
-  if (!ok) error = std::string(file) + ": not a kept section of this kind";
+  if (!ok) error = std::string(file) + ": not " + what;
   return ok;
 }
 
+bool ReadSectionFile(CProject& project, const char* file, SectionId section, std::string& error) {
+  return ReadKeptFile(project, file, "a kept section of this kind", error,
+                      [&](CStream& s) { return project.resources->ReadSection(section, s); });
+}
+
 bool ReadSupportLibraryFile(CProject& project, std::string& error) {
-  std::error_code ec;
-  const fs::path path = project.folder / kSupportLibraryRecordFile;
-  if (!fs::exists(path, ec)) return true;
-  std::string bytes;
-  bool ok = ReadFileBytes(path, bytes);
-  if (ok) {
-    CStream s(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    try {
-      project.support_library_name = s.ReadString();
-      std::unique_ptr<CStream> block = s.ReadCompressedBlock();
-      project.support_library.assign(block->Data(), block->Data() + block->Size());
-      ok = s.Position() == s.Size();
-    } catch (const StreamReadError&) {
-      ok = false;
-    }
-  }
-  if (!ok) error = std::string(kSupportLibraryRecordFile) + ": not a kept support library block";
-  return ok;
+  return ReadKeptFile(
+      project, kSupportLibraryRecordFile, "a kept support library block", error, [&](CStream& s) {
+        project.support_library_name = s.ReadString();
+        std::unique_ptr<CStream> block = s.ReadCompressedBlock();
+        project.support_library.assign(block->Data(), block->Data() + block->Size());
+        return true;
+      });
 }
 
 const std::vector<uint8_t>& Bytes(const CStream& s) {
