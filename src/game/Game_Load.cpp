@@ -150,7 +150,15 @@ void CloseLoadForm(CGame& game) {
   game.load_window.Hide();
 }
 
+// Why the game file cannot be read, asked again of the system once the open has failed.
+std::string CannotReadReason(const std::string& path) {
+  CInputFile file;
+  return FileFailureReason(path, file.Open(path));
+}
+
 bool OpenGameFile(CGame& game) {
+  // A project folder played directly was built in memory.
+  if (game.options.game_data) return ReadGameFile(game, *game.options.game_data);
   // Without a game file on the command line the game is looked for at the end of the runner's
   // own executable, as it was shipped.
   std::string path = game.options.game_path.empty() ? "/proc/self/exe" : game.options.game_path;
@@ -159,9 +167,11 @@ bool OpenGameFile(CGame& game) {
   CStream file;
   switch (OpenGameData(path, kGameDataOffset, file)) {
     case GameDataOpen::kCannotRead:
+      std::fprintf(stderr, "zorvex-run: %s: %s\n", path.c_str(), CannotReadReason(path).c_str());
       ShowStartupMessage(game, kCannotReadFile);
       return false;
     case GameDataOpen::kTooShort:
+      std::fprintf(stderr, "zorvex-run: %s: too short to hold a game\n", path.c_str());
       ShowStartupMessage(game, kNotAGameFile);
       return false;
     case GameDataOpen::kOk:
@@ -341,7 +351,8 @@ int RunRunner(CGame& game) {
   // The game window starts hidden and empty, so nothing is seen before the graphics exist; the
   // device draws into it with OpenGL. Headless runs have no window: the device makes a hidden
   // one of its own and draws into its off-screen back buffer.
-  game.window.Create(!o.headless && PlatformHasVideo(), true);
+  // A game started again (--watch) has the window of the one before.
+  if (!game.window.IsReal()) game.window.Create(!o.headless && PlatformHasVideo(), true);
   game.window.SetBorder(BorderKind::kNone);
   game.window.SetColor(0);
   game.loop.UseSdlEvents(PlatformHasVideo());

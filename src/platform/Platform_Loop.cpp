@@ -107,6 +107,7 @@ bool CMessageLoop::RouteToWindow(const SDL_Event& e) {
 }
 
 void CMessageLoop::DeliverInput(const InputMessage& m) {
+  if (on_delivered) on_delivered(m);
   if (on_input) on_input(m);
 }
 

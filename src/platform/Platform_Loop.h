@@ -52,6 +52,8 @@ class CMessageLoop {
   void UnrouteWindowEvents(uint32_t window_id);
 
   std::function<void(const InputMessage&)> on_input;
+  // Sees every input message before it is handled (the recording of a player's input).
+  std::function<void(const InputMessage&)> on_delivered;
   // A window (by its SDL id) needs painting.
   std::function<void(uint32_t window_id)> on_paint;
 

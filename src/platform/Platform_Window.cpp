@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "platform/Platform_Text.h"
 
@@ -66,6 +67,15 @@ bool CWindow::Create(bool real, bool opengl) {
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | (opengl ? SDL_WINDOW_OPENGL : 0);
   window_ = SDL_CreateWindow("", left_, top_, std::max(width_, 1), std::max(height_, 1), flags);
   return window_ != nullptr;
+}
+
+void CWindow::TakeOver(CWindow& other) {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = std::exchange(other.window_, nullptr);
+  left_ = other.left_;
+  top_ = other.top_;
+  width_ = other.width_;
+  height_ = other.height_;
 }
 
 uint32_t CWindow::Id() const {

@@ -43,6 +43,9 @@ class CWindow {
   // Creates the real window, hidden, when video is there; ready for OpenGL when asked.
   bool Create(bool real, bool opengl);
   bool IsReal() const { return window_ != nullptr; }
+  // Takes the desktop window of `other`, which is left without one: a game started again keeps
+  // its window where the player put it.
+  void TakeOver(CWindow& other);
   // Whether the window has the keyboard focus (a window that is not real has it).
   bool HasInputFocus() const;
   uint32_t Id() const;

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "code/Code_Main.h"
 #include "run/Event_Name.h"
@@ -100,8 +102,13 @@ void RunHooksAt(CGameCore& game, EStepPoint point) {
 void WriteRequestedScreenshots(CGameCore& game, int64_t step) {
   for (const ScreenshotRequest& r : game.options.screenshots) {
     if (r.step != step) continue;
-    if (!SaveScreenshotPng(game.graphics, r.file))
-      std::fprintf(stderr, "zorvex-run: cannot write the screenshot %s\n", r.file.c_str());
+    errno = 0;
+    if (SaveScreenshotPng(game.graphics, r.file)) continue;
+    std::fprintf(stderr, "zorvex-run: %s: cannot write the screenshot of step %lld: %s\n",
+                 r.file.c_str(), static_cast<long long>(step),
+                 errno != 0 ? std::strerror(errno) : "the drawing could not be read");
+    // The run goes on; its exit status tells that a screenshot is missing.
+    if (game.exit_status == 0) game.exit_status = kExitScreenshotMissing;
   }
 }
 

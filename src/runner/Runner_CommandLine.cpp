@@ -1,10 +1,14 @@
 #include "runner/Runner_CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/Platform_File.h"
+#include "runner/Runner_KeyNames.h"
 
 namespace zorvex {
 
@@ -34,31 +38,51 @@ std::vector<std::string_view> Words(std::string_view line) {
 struct EventSyntax {
   const char* name;
   InputKind kind;
-  int argc;  // numbers after the name
+  int argc;          // words after the name
+  const char* args;  // as the help shows them
 };
 
 constexpr EventSyntax kEvents[] = {
-    {"key_down", InputKind::kKeyDown, 1},
-    {"key_up", InputKind::kKeyUp, 1},
-    {"char", InputKind::kChar, 1},
-    {"mouse_move", InputKind::kMouseMove, 2},
-    {"mouse_down", InputKind::kMouseDown, 1},
-    {"mouse_up", InputKind::kMouseUp, 1},
-    {"wheel_up", InputKind::kWheelUp, 0},
-    {"wheel_down", InputKind::kWheelDown, 0},
-    {"close", InputKind::kClose, 0},
+    {"key_down", InputKind::kKeyDown, 1, " KEY"},
+    {"key_up", InputKind::kKeyUp, 1, " KEY"},
+    {"char", InputKind::kChar, 1, " CODE"},
+    {"mouse_move", InputKind::kMouseMove, 2, " X Y"},
+    {"mouse_down", InputKind::kMouseDown, 1, " BUTTON"},
+    {"mouse_up", InputKind::kMouseUp, 1, " BUTTON"},
+    {"wheel_up", InputKind::kWheelUp, 0, ""},
+    {"wheel_down", InputKind::kWheelDown, 0, ""},
+    {"close", InputKind::kClose, 0, ""},
 };
 
+constexpr const char* kButtonNames[] = {"", "left", "right", "middle"};
+
+// "key_down KEY, key_up KEY, ..., close"
+std::string EventList() {
+  std::string list;
+  for (const EventSyntax& s : kEvents)
+    list += (list.empty() ? "" : ", ") + std::string(s.name) + s.args;
+  return list;
+}
+
+// A key: a code 0 to 255 or its vk_ name.
+bool ParseKey(std::string_view w, int32_t& code) {
+  int64_t v;
+  if (ParseInteger(w, v)) {
+    if (v < 0 || v > 255) return false;
+    code = static_cast<int32_t>(v);
+    return true;
+  }
+  return KeyCodeByName(w, code);
+}
+
 bool ParseButton(std::string_view w, int32_t& button) {
-  if (w == "left")
-    button = kMouseLeft;
-  else if (w == "right")
-    button = kMouseRight;
-  else if (w == "middle")
-    button = kMouseMiddle;
-  else
-    return false;
-  return true;
+  for (int32_t b : {kMouseLeft, kMouseRight, kMouseMiddle}) {
+    if (w == kButtonNames[b]) {
+      button = b;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParseEventLine(std::string_view line, ScriptedInput& ev, std::string& why) {
@@ -77,23 +101,31 @@ bool ParseEventLine(std::string_view line, ScriptedInput& ev, std::string& why) 
   for (const EventSyntax& s : kEvents)
     if (w[1] == s.name) syntax = &s;
   if (syntax == nullptr) {
-    why = "unknown event \"" + std::string(w[1]) + "\"";
+    why = "unknown event \"" + std::string(w[1]) + "\" (the events are " + EventList() + ")";
     return false;
   }
   if (static_cast<int>(w.size()) - 2 != syntax->argc) {
     why = std::string(syntax->name) + " takes " + std::to_string(syntax->argc) +
-          (syntax->argc == 1 ? " argument" : " arguments");
+          (syntax->argc == 1 ? " argument" : " arguments") + " (" + syntax->name + syntax->args +
+          ")";
     return false;
   }
   ev.message = InputMessage{syntax->kind, 0, 0, 0};
   switch (syntax->kind) {
     case InputKind::kKeyDown:
     case InputKind::kKeyUp:
+      if (!ParseKey(w[2], ev.message.code)) {
+        why =
+            "a key is a virtual-key code 0 to 255 or its vk_ name (vk_left, vk_space, vk_f1, "
+            "...), not \"" +
+            std::string(w[2]) + "\"";
+        return false;
+      }
+      break;
     case InputKind::kChar: {
       int64_t v;
       if (!ParseInteger(w[2], v) || v < 0 || v > 255) {
-        why = syntax->kind == InputKind::kChar ? "a character code is 0 to 255"
-                                               : "a virtual-key code is 0 to 255";
+        why = "a character code is 0 to 255";
         return false;
       }
       ev.message.code = static_cast<int32_t>(v);
@@ -124,6 +156,47 @@ bool ParseEventLine(std::string_view line, ScriptedInput& ev, std::string& why) 
 }
 
 }  // namespace
+
+std::string FileFailureReason(const std::string& path, FileResult result) {
+  const int err = errno;
+  std::error_code ec;
+  switch (result) {
+    case FileResult::kOk:
+      return {};
+    case FileResult::kNotRegularFile:
+      return std::filesystem::is_directory(path, ec) ? "is a folder" : "is not a regular file";
+    case FileResult::kTooLarge:
+      return "is too large";
+    case FileResult::kCannotOpen:
+    case FileResult::kReadFailed:
+      break;
+  }
+  return err != 0 ? std::strerror(err) : "cannot be read";
+}
+
+std::string FormatInputLine(const ScriptedInput& event) {
+  const InputMessage& m = event.message;
+  std::string line = std::to_string(event.step) + " ";
+  for (const EventSyntax& s : kEvents)
+    if (s.kind == m.kind) line += s.name;
+  switch (m.kind) {
+    case InputKind::kKeyDown:
+    case InputKind::kKeyUp: {
+      const std::string name = KeyNameOf(m.code);
+      return line + " " + (name.empty() ? std::to_string(m.code) : name);
+    }
+    case InputKind::kChar:
+      return line + " " + std::to_string(m.code);
+    case InputKind::kMouseMove:
+      return line + " " + std::to_string(m.x) + " " + std::to_string(m.y);
+    case InputKind::kMouseDown:
+    case InputKind::kMouseUp:
+      return line + " " +
+             (m.code >= kMouseLeft && m.code <= kMouseMiddle ? kButtonNames[m.code] : "left");
+    default:
+      return line;
+  }
+}
 
 bool ParseInputScript(std::string_view text, std::vector<ScriptedInput>& events,
                       std::string& error) {
@@ -178,6 +251,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
       only_files = true;
     } else if (a == "--help" || a == "-h") {
       o.show_help = true;
+    } else if (a == "--version") {
+      o.show_version = true;
+    } else if (a == "--watch") {
+      o.watch = true;
+    } else if (a == "--record-input") {
+      if (!value(o.record_input)) return false;
+      if (o.record_input.empty()) {
+        error = "--record-input needs a file name";
+        return false;
+      }
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fast") {
@@ -214,12 +297,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
     } else if (a == "--input") {
       if (!value(o.input_path)) return false;
       std::string text, why;
-      if (ReadWholeFile(o.input_path, text) != FileResult::kOk) {
-        error = "cannot read the input file \"" + o.input_path + "\"";
+      if (const FileResult r = ReadWholeFile(o.input_path, text); r != FileResult::kOk) {
+        error =
+            o.input_path + ": cannot read the input file: " + FileFailureReason(o.input_path, r);
+        o.error_names_file = true;
         return false;
       }
       if (!ParseInputScript(text, o.input, why)) {
-        error = o.input_path + ": " + why;
+        // "line N: WHY" becomes "FILE:N: error: WHY", the form editors jump to.
+        const size_t colon = why.find(": ");
+        error = o.input_path + ":" + why.substr(5, colon - 5) + ": error: " + why.substr(colon + 2);
+        o.error_names_file = true;
         return false;
       }
     } else if (a == "--record-audio") {
@@ -231,8 +319,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
     } else if (a == "--answers") {
       if (!value(o.answers_path)) return false;
       std::string text;
-      if (ReadWholeFile(o.answers_path, text) != FileResult::kOk) {
-        error = "cannot read the answers file \"" + o.answers_path + "\"";
+      if (const FileResult r = ReadWholeFile(o.answers_path, text); r != FileResult::kOk) {
+        error = o.answers_path +
+                ": cannot read the answers file: " + FileFailureReason(o.answers_path, r);
+        o.error_names_file = true;
         return false;
       }
       std::istringstream lines(text);
@@ -246,17 +336,43 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
       return false;
     }
   }
+  if (o.watch && o.game_path.empty()) {
+    error = "--watch needs a project folder to play";
+    return false;
+  }
   return true;
 }
 
 const char* UsageText() {
-  return "usage: zorvex-run [GAME] [--headless] [--max-steps N] [--fast] [--seed N]\n"
-         "                  [--debug-messages] [--screenshot STEP:FILE]... [--input FILE]\n"
-         "                  [--answers FILE] [--secure] [--record-audio FILE]\n"
-         "                  [-- [GAME] PARAMETER...]\n"
-         "GAME is a game file; without it the runner reads its own executable.\n"
-         "Arguments after -- that follow the game file are the game's own parameters.\n"
-         "--secure runs the game in secure mode whatever the stored preference.\n";
+  return "usage: zorvex-run [GAME | PROJECT] [OPTION]... [-- PARAMETER...]\n"
+         "Plays a game file, or builds a project folder in memory and plays it. Without GAME\n"
+         "the runner plays the game carried at the end of its own executable.\n"
+         "\n"
+         "  --watch             with a PROJECT: start the game again whenever the project\n"
+         "                      changes and builds (a failed build is reported, the game goes on)\n"
+         "  --headless          no window and no sound device; dialogs print to standard error\n"
+         "                      and take their default answer\n"
+         "  --max-steps N       end the game, as by game_end(), after N steps\n"
+         "  --fast              run the steps back to back (the game's clock is unchanged)\n"
+         "  --seed N            start the random generator from N\n"
+         "  --debug-messages    also print every show_debug_message text to standard output\n"
+         "  --screenshot STEP:FILE  write the drawing region after step STEP as a PNG file\n"
+         "  --input FILE        scripted input, one event a line: STEP EVENT [ARGS]\n"
+         "  --record-input FILE write the player's input in the --input form\n"
+         "  --answers FILE      answers to headless dialogs, one a line\n"
+         "  --record-audio FILE write everything played as a 16-bit stereo wave file\n"
+         "  --secure            run in secure mode whatever the stored preference\n"
+         "  --help, --version   print this help or the version and stop\n"
+         "\n"
+         "Input events (delivered before step STEP runs; lines starting with # are skipped):\n"
+         "  key_down KEY, key_up KEY   KEY is a virtual-key code 0-255 or its vk_ name (vk_left)\n"
+         "  char CODE                  a typed character, 0-255\n"
+         "  mouse_move X Y             window coordinates\n"
+         "  mouse_down BUTTON, mouse_up BUTTON   left, right or middle\n"
+         "  wheel_up, wheel_down, close\n"
+         "\n"
+         "Exit status: 0 the game ended normally; 1 the game could not be loaded or prepared\n"
+         "(or the project did not build); 2 bad arguments; 3 a screenshot was not written.\n";
 }
 
 }  // namespace zorvex

@@ -2,13 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform_File.h"
 #include "platform/Platform_Input.h"
 
 namespace zorvex {
+
+// The exit status of a run that played but could not write a screenshot asked for (or never
+// reached its step); 1 and 2 are a failed load and bad arguments.
+constexpr int kExitScreenshotMissing = 3;
 
 // One line of an --input file: the message is delivered before step `step` runs.
 struct ScriptedInput {
@@ -24,6 +30,9 @@ struct ScreenshotRequest {
 
 struct CRunOptions {
   std::string game_path;  // empty: the runner's own executable
+  // A game built in memory (a project folder played directly); game_path then names the file
+  // it would be, inside the project folder, for the program's directory and name.
+  std::shared_ptr<const std::vector<uint8_t>> game_data;
   // The game's own command-line parameters (parameter_count, parameter_string): the arguments
   // after "--" that follow the game file.
   std::vector<std::string> game_parameters;
@@ -42,7 +51,14 @@ struct CRunOptions {
   std::vector<std::string> answers;
   // Everything the mixer plays, mixed in game time, as a 16-bit stereo 44100 Hz wave file.
   std::string record_audio;
+  // Every real input event is written here in the --input form when the run ends.
+  std::string record_input;
+  // Play a project folder again each time it changes and builds.
+  bool watch = false;
   bool show_help = false;
+  bool show_version = false;
+  // The parse error names a file and a line itself ("FILE:LINE: error: ..."): no usage hint.
+  bool error_names_file = false;
 };
 
 // Parses the arguments after the program name and reads the --input and --answers files.
@@ -54,6 +70,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& options
 // False with "line N: ..." for the first bad line.
 bool ParseInputScript(std::string_view text, std::vector<ScriptedInput>& events,
                       std::string& error);
+
+// One event in the --input form ("12 key_down vk_left"), as ParseInputScript reads it back.
+std::string FormatInputLine(const ScriptedInput& event);
+
+// Why a file operation failed: the system's reason ("No such file or directory") or what the
+// file is ("is a folder"). Call it right after the failure, while errno holds.
+std::string FileFailureReason(const std::string& path, FileResult result);
 
 const char* UsageText();
 

@@ -34,19 +34,19 @@ cat > bad/rooms/room_main.json <<'EOF'
 {"creation_code": "q = ;", "instances": [{"object": "obj_a", "creation_code": "r = ;"}]}
 EOF
 cat > bad.want <<'EOF'
-zorvex-build: game.json: field "constants.SPEED" (line 1, position 3): Unexpected symbol in expression.
-zorvex-build: game.json: field "library_init_code[0]" (line 1, position 5): Unexpected symbol in expression.
-zorvex-build: scripts/scr_bad.zvs: line 2, position 5: Unexpected symbol in expression.
-zorvex-build: timelines/tl.json: field "moments.5" (line 1, position 5): Unexpected symbol in expression.
-zorvex-build: objects/obj_a.json: field "events.create" (player_create.zvs line 3, position 5): Unexpected symbol in expression.
-zorvex-build: objects/obj_a.json: field "events.step" (line 1, position 1): Unknown function or script: undefined_fn
-zorvex-build: objects/obj_a.json: field "events.draw.function": no function or script named "missing_fn"
-zorvex-build: objects/obj_a.json: field "events.alarm:0.code" (line 1, position 6): Unexpected symbol in expression.
-zorvex-build: objects/obj_a.json: field "events.alarm:1.args[0]" (line 1, position 3): Unexpected symbol in expression.
-zorvex-build: objects/obj_a.json: field "events.alarm:2.args" (line 1, position 5): Unexpected symbol in expression.
-zorvex-build: objects/obj_a.json: field "events.alarm:3[1].move.set_motion[1]" (line 1, position 3): Unexpected symbol in expression.
-zorvex-build: rooms/room_main.json: field "creation_code" (line 1, position 5): Unexpected symbol in expression.
-zorvex-build: rooms/room_main.json: field "instances[0].creation_code" (line 1, position 5): Unexpected symbol in expression.
+bad/game.json:1:16: error: field "constants.SPEED" (code line 1, column 3): Unexpected symbol in expression.
+bad/game.json:1:64: error: field "library_init_code[0]" (code line 1, column 5): Unexpected symbol in expression.
+bad/scripts/scr_bad.zvs:2:5: error: Unexpected symbol in expression.
+bad/timelines/tl.json:1:14: error: field "moments.5" (code line 1, column 5): Unexpected symbol in expression.
+bad/objects/player_create.zvs:3:5: error: Unexpected symbol in expression. (field "events.create" of objects/obj_a.json)
+bad/objects/obj_a.json:3:3: error: field "events.step" (code line 1, column 1): Unknown function or script: undefined_fn
+bad/objects/obj_a.json:4:12: error: field "events.draw.function": no function or script named "missing_fn"
+bad/objects/obj_a.json:5:15: error: field "events.alarm:0.code" (code line 1, column 6): Unexpected symbol in expression.
+bad/objects/obj_a.json:6:58: error: field "events.alarm:1.args[0]" (code line 1, column 3): Unexpected symbol in expression.
+bad/objects/obj_a.json:7:35: error: field "events.alarm:2.args" (code line 1, column 5): Unexpected symbol in expression.
+bad/objects/obj_a.json:8:64: error: field "events.alarm:3[1].move.set_motion[1]" (code line 1, column 3): Unexpected symbol in expression.
+bad/rooms/room_main.json:1:2: error: field "creation_code" (code line 1, column 5): Unexpected symbol in expression.
+bad/rooms/room_main.json:1:62: error: field "instances[0].creation_code" (code line 1, column 5): Unexpected symbol in expression.
 EOF
 "$builder" bad -o bad.exe 2> bad.err
 status=$?
@@ -60,7 +60,7 @@ mkdir -p named/objects named/rooms
 echo '{"events": {"step": [{"sound.play": ["snd_gone", 0]}]}}' > named/objects/obj_a.json
 echo '{}' > named/rooms/r.json
 "$builder" named -o named.exe 2> named.err
-grep -qxF 'zorvex-build: objects/obj_a.json: field "events.step[0].sound.play[0]": no sound named "snd_gone" (sound.play takes a sound here)' named.err &&
+grep -qxF 'named/objects/obj_a.json:1:38: error: field "events.step[0].sound.play[0]": no sound named "snd_gone" (sound.play takes a sound here)' named.err &&
   [ ! -e named.exe ] && echo "ok named action" || { fail "named action"; cat named.err; }
 # The same project without the check builds (the runner then tells at load).
 "$builder" bad -o bad.exe --no-code-check 2> /dev/null || fail "--no-code-check"
@@ -70,12 +70,12 @@ mkdir -p old/rooms old/objects
 echo '{"events": {"create": "init.gml"}}' > old/objects/obj_a.json
 echo '{}' > old/rooms/r.json
 "$builder" old -o old.exe 2> old.err
-grep -qxF 'zorvex-build: objects/obj_a.json: field "events.create": "init.gml": code files take the extension .zvs (rename it init.zvs)' old.err ||
+grep -qxF 'old/objects/obj_a.json:1:13: error: field "events.create": "init.gml": code files take the extension .zvs (rename it init.zvs)' old.err ||
   { fail "old field"; cat old.err; }
 echo '{}' > old/objects/obj_a.json
 touch old/objects/init.gml
 "$builder" old -o old.exe 2> old.err
-grep -qxF 'zorvex-build: objects/init.gml: code files take the extension .zvs (rename it init.zvs)' old.err ||
+grep -qxF 'old/objects/init.gml: error: code files take the extension .zvs (rename it init.zvs)' old.err ||
   { fail "old file"; cat old.err; }
 # Without game.json (and with no other file but a room) a project builds.
 rm old/objects/init.gml
@@ -92,7 +92,7 @@ for c in "short.exe:Error: Not a valid game file." \
   file=${c%%:*} message=${c#*:}
   "$builder" --unpack "$file" -o unpacked 2> unpack.err
   status=$?
-  if [ "$status" != 1 ] || ! grep -qxF "zorvex-build: $file: $message" unpack.err || [ -e unpacked ] ||
+  if [ "$status" != 1 ] || ! grep -qxF "$file: error: $message" unpack.err || [ -e unpacked ] ||
      ls -A | grep -q unpacking; then
     fail "unpack $file: status $status"; cat unpack.err
   else
@@ -101,7 +101,7 @@ for c in "short.exe:Error: Not a valid game file." \
 done
 mkdir unpacked && touch unpacked/keep.txt
 "$builder" --unpack demo.exe -o unpacked 2> unpack.err
-if [ $? != 1 ] || ! grep -qxF "zorvex-build: unpacked: the folder is not empty (--force replaces it)" unpack.err ||
+if [ $? != 1 ] || ! grep -qxF "unpacked: error: the folder is not empty (--force replaces it)" unpack.err ||
    [ ! -e unpacked/keep.txt ]; then
   fail "unpack into a full folder"; cat unpack.err
 fi
@@ -110,7 +110,7 @@ fi
 "$builder" unpacked -o again.exe || fail "unpacked demo does not build"
 mkdir keep && cp demo.exe keep/
 "$builder" --unpack keep/demo.exe -o keep --force 2> keep.err
-grep -qxF "zorvex-build: keep: holds the game file or the current folder, so it is not replaced" keep.err &&
+grep -qxF "keep: error: holds the game file or the current folder, so it is not replaced" keep.err &&
   [ -e keep/demo.exe ] || { fail "--force on the game's own folder"; cat keep.err; }
 game=$root/tests/games/timeline_motion
 "$builder" "$game" -o moving.exe && "$builder" --unpack moving.exe -o moving &&
@@ -130,11 +130,11 @@ wait_for() {  # wait_for FILE TEXT COUNT: until FILE holds COUNT lines with TEXT
   done
   return 1
 }
-wait_for watch.out "built watched.exe in" 1 || fail "watch: no first build"
+wait_for watch.out "built watched.exe (" 1 || fail "watch: no first build"
 echo 'broken = ;' > watched/objects/game_step.zvs
-wait_for watch.err 'field "events.step" (game_step.zvs line 1, position 10)' 1 || fail "watch: no error"
+wait_for watch.err 'watched/objects/game_step.zvs:1:10: error: Unexpected symbol in expression. (field "events.step" of objects/obj_game.json)' 1 || fail "watch: no error"
 cp "$root/examples/demo/objects/game_step.zvs" watched/objects/game_step.zvs
-wait_for watch.out "built watched.exe in" 2 || fail "watch: no build after the fix"
+wait_for watch.out "built watched.exe (" 2 || fail "watch: no build after the fix"
 kill "$watcher"
 wait "$watcher" 2> /dev/null
 grep "built" watch.out | head -3

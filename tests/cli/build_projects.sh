@@ -27,7 +27,7 @@ cp -r "$root/tests/games/all_resources" broken
 sed -i 's/"sprite": "spr_ball"/"sprite": "spr_bal"/' broken/objects/obj_player.json
 "$builder" broken -o broken.exe 2> broken.err
 status=$?
-want='zorvex-build: objects/obj_player.json: field "sprite": no sprite named "spr_bal"'
+want='broken/objects/obj_player.json:2:3: error: field "sprite": no sprite named "spr_bal" (did you mean "spr_ball"?)'
 if [ "$status" != 1 ] || ! grep -qxF "$want" broken.err || [ -e broken.exe ]; then
   echo "FAIL broken project: status $status"; cat broken.err; fails=$((fails + 1))
 else

@@ -6,11 +6,16 @@ rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 fails=0
 
+# An option error points to --help; an error in a file names the file (and line) alone.
 bad() {  # bad EXPECTED-TEXT ARGS...
   local want=$1; shift
   "$runner" "$@" > out.txt 2> err.txt
   local status=$?
-  if [ "$status" != 2 ] || ! grep -qF -e "$want" err.txt || ! grep -q '^usage: zorvex-run' err.txt; then
+  local hint='(zorvex-run --help lists the options)'
+  case $want in *.txt*) hint= ;; esac
+  if [ "$status" != 2 ] || ! grep -qF -e "$want" err.txt || grep -q '^usage:' err.txt ||
+     { [ -n "$hint" ] && ! grep -qxF -e "$hint" err.txt; } ||
+     { [ -z "$hint" ] && [ "$(wc -l < err.txt)" != 1 ]; }; then
     echo "FAIL $*: status $status"; cat err.txt; fails=$((fails + 1))
   else
     echo "ok $*"
@@ -23,12 +28,15 @@ bad '--max-steps needs a whole number' --max-steps ten
 bad '--seed needs a 32-bit whole number' --seed 1e3
 bad '--screenshot needs STEP:FILE' --screenshot shot.png
 bad 'only one game file' a.exe b.exe
-bad 'cannot read the input file' --input missing.txt
-bad 'cannot read the answers file' --answers missing.txt
-printf '1 key_down 37\n\n3 mouse_down sideways\n' > input.txt
-bad 'input.txt: line 3: the button is left, right or middle' --input input.txt
+bad 'missing.txt: cannot read the input file: No such file or directory' --input missing.txt
+bad 'missing.txt: cannot read the answers file: No such file or directory' --answers missing.txt
+mkdir -p folder.txt
+bad 'folder.txt: cannot read the input file: is a folder' --input folder.txt
+printf '1 key_down vk_left\n\n3 mouse_down sideways\n' > input.txt
+bad 'input.txt:3: error: the button is left, right or middle' --input input.txt
 printf '2 key_press 13\n' > input2.txt
-bad 'line 1: unknown event "key_press"' --input input2.txt
+bad 'input2.txt:1: error: unknown event "key_press" (the events are key_down KEY,' --input input2.txt
+bad '--watch needs a project folder' --watch
 
 "$runner" --help > help.txt 2>&1
 if [ $? != 0 ] || ! grep -q '^usage: zorvex-run' help.txt; then echo "FAIL --help"; fails=$((fails + 1)); fi
@@ -49,7 +57,7 @@ fi
 "$builder" > /dev/null 2>&1; [ $? = 2 ] || { echo "FAIL builder without arguments"; fails=$((fails + 1)); }
 mkdir -p bad && echo '{"scaling": "large"}' > bad/game.json
 "$builder" bad -o bad.exe 2> build.err
-if [ $? != 1 ] || ! grep -qxF 'zorvex-build: game.json: field "scaling": expected an integer' build.err; then
+if [ $? != 1 ] || ! grep -qxF 'bad/game.json:1:2: error: field "scaling": expected an integer' build.err; then
   echo "FAIL bad project"; cat build.err; fails=$((fails + 1))
 else
   echo "ok bad project"

@@ -55,7 +55,16 @@ head -c $((size - 20)) good.exe > truncated.exe
 expect truncated truncated.exe "Failed to load the game data. File seems corrupted."
 
 expect missing "$work/no-such-file.exe" "Error: Cannot read the game file."
-expect directory "$work" "Error: Cannot read the game file."
+grep -qxF "zorvex-run: $work/no-such-file.exe: No such file or directory" missing.err ||
+  { echo "FAIL missing: no path and reason"; cat missing.err; fails=$((fails + 1)); }
+# A folder is a project to play; one without game.json is none, and the message says so.
+timeout 60 "$runner" "$work" --headless > directory.out 2> directory.err
+status=$?
+if [ "$status" != 1 ] || ! grep -qF "zorvex-run: $work: is a folder without game.json" directory.err; then
+  echo "FAIL directory: status $status"; cat directory.err; fails=$((fails + 1))
+else
+  echo "ok directory"
+fi
 
 # Only regular files are read, and of them only what the header's stored sizes lead to. The
 # files below are 1 GiB, more than the runner may take here. A sanitizer's runtime reserves
@@ -66,6 +75,8 @@ limit_kb=$((1100 * 1024))
 if grep -qa __asan_init "$runner"; then limit_kb=; fi
 mkfifo fifo.exe  # nobody ever writes to it
 expect fifo fifo.exe "Error: Cannot read the game file."
+grep -qxF "zorvex-run: fifo.exe: is not a regular file" fifo.err ||
+  { echo "FAIL fifo: no reason"; cat fifo.err; fails=$((fails + 1)); }
 expect zero /dev/zero "Error: Cannot read the game file."
 ln -s /dev/zero zero-link.exe
 expect zero-link zero-link.exe "Error: Cannot read the game file."

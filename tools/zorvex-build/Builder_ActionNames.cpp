@@ -4,6 +4,7 @@
 
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Events.h"
+#include "zorvex-build/Builder_Messages.h"
 #include "zorvex-build/Builder_Project.h"
 #include "zorvex-build/Builder_Text.h"
 
@@ -340,22 +341,28 @@ bool ReadNamedAction(const CActionSource& source, const Json& v, const std::stri
   }
   const ActionName* entry = nullptr;
   std::string all;
+  std::vector<std::string> names;
   for (const ActionName& a : kNames) {
     if (a.library_id != library->id) continue;
     if (name == a.name) entry = &a;
     all += std::string(all.empty() ? "" : ", ") + a.name;
+    names.push_back(a.name);
   }
   if (!entry)
     return f.Fail(key, "no action \"" + name + "\" in library " + library->name +
-                           " (its actions: " + all + ")");
+                           DidYouMean(name, names) + " (its actions: " + all + ")");
 
   // The arguments, as texts the way the old form takes them.
   const Json& list = v.at(key);
   if (!list.is_array())
     return f.Fail(key, "expected the list of the action's arguments ([] for none)");
   const size_t want = std::strlen(entry->args);
-  if (list.size() != want)
-    return f.Fail(key, "takes " + Plural(want, "argument") +
+  // A script called by an action takes the arguments it uses; the others are 0.
+  const bool calls_script = want > 0 && entry->args[0] == static_cast<char>(ActionArg::kScript);
+  const size_t least = calls_script ? 1 : want;
+  if (list.size() < least || list.size() > want)
+    return f.Fail(key, "takes " + std::string(least < want ? "1 to " : "") +
+                           Plural(want, "argument") +
                            (want ? " (" + std::string(entry->arg_names) + ")" : "") + ", not " +
                            std::to_string(list.size()));
   std::vector<std::string> args;
@@ -388,11 +395,13 @@ bool ReadNamedAction(const CActionSource& source, const Json& v, const std::stri
     if (kind.is_resource && !IsWholeNumberText(text) &&
         source.project.Find(kind.resource, text) < 0)
       return f.Fail(arg_field, "no " + std::string(KindInfo(kind.resource).noun) + " named \"" +
-                                   text + "\" (" + ActionFullName(*entry) + " takes " +
+                                   text + "\"" + SuggestName(source.project, kind.resource, text) +
+                                   " (" + ActionFullName(*entry) + " takes " +
                                    (kind.resource == ProjectKind::kObject ? "an " : "a ") +
                                    KindInfo(kind.resource).noun + " here)");
     args.push_back(std::move(text));
   }
+  args.resize(want, "0");
 
   const std::string full = ActionFullName(*entry);
   bool relative = false, not_flag = false;

@@ -36,7 +36,7 @@ bool ReadBackgroundFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kBackground)) {
     if (SkipEmptySlot(project, ProjectKind::kBackground, entry)) continue;
     auto back = std::make_unique<CBackground>();
-    if (!ReadBackground(entry, *back, error)) return false;
+    if (!ReadBackground(entry, *back, error) && !NoteFault(project, error, back)) return false;
     project.resources->backgrounds.Append(std::move(back), entry.name);
   }
   return true;

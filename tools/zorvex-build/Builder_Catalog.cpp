@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "zorvex-build/Builder_Messages.h"
 #include "zorvex-build/Builder_Text.h"
 #include "zorvex-build/Builder_Unpack.h"
 
@@ -288,6 +289,13 @@ bool LoadEntryJson(const fs::path& path, const std::string& display, bool option
   return LoadJsonFile(path, display, out, error);
 }
 
+std::string SuggestName(const CProject& project, ProjectKind kind, std::string_view name) {
+  std::vector<std::string> names;
+  for (const CProjectEntry& e : project.Entries(kind))
+    names.push_back(e.name);
+  return DidYouMean(name, names);
+}
+
 bool ResolveNameValue(const CProject& project, const Json& value, ProjectKind kind, int32_t& out,
                       std::string& why) {
   const char* noun = KindInfo(kind).noun;
@@ -302,7 +310,7 @@ bool ResolveNameValue(const CProject& project, const Json& value, ProjectKind ki
   const std::string name = value.get<std::string>();
   out = project.Find(kind, name);
   if (out < 0) {
-    why = std::string("no ") + noun + " named \"" + name + "\"";
+    why = std::string("no ") + noun + " named \"" + name + "\"" + SuggestName(project, kind, name);
     return false;
   }
   return true;

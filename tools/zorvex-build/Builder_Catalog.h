@@ -41,6 +41,8 @@ bool LoadEntryJson(const std::filesystem::path& path, const std::string& display
 // A field naming a resource of a kind: its index, or -1 for a null or absent field.
 bool ResolveName(const CProject& project, CJsonFields& f, const char* field, ProjectKind kind,
                  int32_t& out);
+// " (did you mean ...)" for a name of that kind close to `name`, or empty.
+std::string SuggestName(const CProject& project, ProjectKind kind, std::string_view name);
 // The same for a bare JSON value (array elements, event keys).
 bool ResolveNameValue(const CProject& project, const Json& value, ProjectKind kind, int32_t& out,
                       std::string& why);

@@ -12,9 +12,6 @@ namespace zorvex {
 
 struct CProject;
 
-// At most this many faults are listed; the rest are counted.
-constexpr size_t kMaxListedCodeErrors = 20;
-
 // Loads the built file with the runner's loader, defines the constants and compiles every code
 // the project noted (CProject::code). Unknown functions and scripts are faults, and so is an
 // action that calls a function that does not exist. False with one line per fault, each
@@ -25,6 +22,23 @@ constexpr size_t kMaxListedCodeErrors = 20;
 // calling an action_ function that is missing is a warning, added to `warnings` when given.
 bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file, std::string& error,
                       std::vector<std::string>* warnings = nullptr);
+
+// Builds the game file in memory and checks it (unless `check` is false).
+bool BuildCheckedGame(const CProject& project, bool check, std::vector<uint8_t>& bytes,
+                      std::string& error, std::vector<std::string>* warnings = nullptr);
+// Reads the project folder and builds it in memory (checked unless `check` is false). A project
+// with faults in its files is still compiled as far as it reads, so that the error lists faults
+// of every kind at once (up to kMaxListedFaults).
+bool BuildProjectFolder(const std::filesystem::path& folder, bool check,
+                        std::vector<uint8_t>& bytes, std::string& error,
+                        std::vector<std::string>* warnings = nullptr);
+// BuildProjectFolder, then the game file written atomically.
+bool WriteProjectGameFile(const std::filesystem::path& folder, const std::filesystem::path& path,
+                          bool check, std::string& error,
+                          std::vector<std::string>* warnings = nullptr);
+// Writes a built game whole or not at all; the error names the path and the system's reason.
+bool WriteGameBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                    std::string& error);
 
 // Builds, checks (unless `check` is false) and writes the game file atomically; nothing is
 // written when any step fails.

@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "resources/Object_Class.h"
+#include "runner/Runner_KeyNames.h"
 #include "zorvex-build/Builder_ActionNames.h"
 #include "zorvex-build/Builder_Catalog.h"
+#include "zorvex-build/Builder_Messages.h"
 #include "zorvex-build/Builder_Project.h"
 #include "zorvex-build/Builder_Text.h"
 
@@ -40,19 +42,6 @@ struct NamedRange {
   const char* prefix;
   int32_t base, first, last;
 };
-
-constexpr NamedValue kKeyNames[] = {
-    {"vk_nokey", 0},        {"vk_anykey", 1},     {"vk_backspace", 8},  {"vk_tab", 9},
-    {"vk_enter", 13},       {"vk_return", 13},    {"vk_shift", 16},     {"vk_control", 17},
-    {"vk_alt", 18},         {"vk_pause", 19},     {"vk_escape", 27},    {"vk_space", 32},
-    {"vk_pageup", 33},      {"vk_pagedown", 34},  {"vk_end", 35},       {"vk_home", 36},
-    {"vk_left", 37},        {"vk_up", 38},        {"vk_right", 39},     {"vk_down", 40},
-    {"vk_printscreen", 44}, {"vk_insert", 45},    {"vk_delete", 46},    {"vk_multiply", 106},
-    {"vk_add", 107},        {"vk_subtract", 109}, {"vk_decimal", 110},  {"vk_divide", 111},
-    {"vk_lshift", 160},     {"vk_rshift", 161},   {"vk_lcontrol", 162}, {"vk_rcontrol", 163},
-    {"vk_lalt", 164},       {"vk_ralt", 165},
-};
-constexpr NamedRange kKeyRanges[] = {{"vk_numpad", 96, 0, 9}, {"vk_f", 112, 1, 12}};
 
 constexpr NamedValue kMouseNames[] = {
     {"left_button", 0},
@@ -380,7 +369,7 @@ std::string EventKeyText(int32_t type, int32_t number, const std::string& other_
       const std::string head = type == 5 ? "keyboard:" : type == 9 ? "keypress:" : "keyrelease:";
       if ((number >= 'A' && number <= 'Z') || (number >= '0' && number <= '9'))
         return head + static_cast<char>(number);
-      const std::string name = NameOf(number, kKeyNames, kKeyRanges);
+      const std::string name = KeyNameOf(number);
       return head + (name.empty() ? (number < 10 ? "0" + n : n) : name);
     }
     case 6: {
@@ -409,7 +398,7 @@ bool ParseKeyName(const std::string& name, int32_t& code) {
     return false;
   }
   if (ParseNumber(name, code)) return code <= kMaxEventNumber;
-  return FindNamed(name, kKeyNames, kKeyRanges, code);
+  return KeyCodeByName(name, code);
 }
 
 bool ParseEventKey(const CProject& project, const std::string& key, int32_t& type, int32_t& number,
@@ -439,12 +428,12 @@ bool ParseEventKey(const CProject& project, const std::string& key, int32_t& typ
       case Argument::kObject:
         number = project.Find(ProjectKind::kObject, arg);
         if (number >= 0) return true;
-        why = "no object named \"" + arg + "\"";
+        why = "no object named \"" + arg + "\"" + SuggestName(project, ProjectKind::kObject, arg);
         return false;
       case Argument::kKey:
         if (ParseKeyName(arg, number)) return true;
-        why = "no key named \"" + arg +
-              "\" (keys are vk_ names, a letter or digit, or a key code of two or more digits)";
+        why = "no key named \"" + arg + "\"" + DidYouMean(arg, AllKeyNames()) +
+              " (keys are vk_ names, a letter or digit, or a key code of two or more digits)";
         return false;
       case Argument::kMouse:
         if (ParseEventName(arg, kMouseNames, kMouseRanges, number)) return true;

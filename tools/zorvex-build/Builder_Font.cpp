@@ -40,7 +40,7 @@ bool ReadFontFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kFont)) {
     if (SkipEmptySlot(project, ProjectKind::kFont, entry)) continue;
     auto font = std::make_unique<CFont>();
-    if (!ReadFont(project, entry, *font, error)) return false;
+    if (!ReadFont(project, entry, *font, error) && !NoteFault(project, error, font)) return false;
     project.resources->fonts.Append(std::move(font), entry.name);
   }
   return true;

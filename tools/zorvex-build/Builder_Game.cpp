@@ -58,9 +58,8 @@ bool WriteGameData(const CProject& project, const ScrambleChoice& scramble,
   out.WriteInt(kGameVersion);
   out.WriteBool(project.debug_mode);
   WriteSettings(out, project.settings);
-  // The support library's place: the runner does its work itself, so the block is empty.
-  out.WriteString("D3DX8.dll");
-  out.WriteCompressedBlock(nullptr, 0);
+  out.WriteString(project.support_library_name);
+  out.WriteCompressedBlock(project.support_library.data(), project.support_library.size());
   CStream block;
   if (!WriteGameBlock(project, scramble, writers, block, error)) return false;
   out.WriteCompressedBlock(block);

@@ -1,5 +1,7 @@
 #include "zorvex-build/Builder_Json.h"
 
+#include "zorvex-build/Builder_Messages.h"
+
 #include "platform/Platform_File.h"
 #include "zorvex-build/Builder_Text.h"
 
@@ -52,6 +54,12 @@ bool LoadJsonFile(const std::filesystem::path& path, const std::string& display_
     return false;
   }
   return ParseJsonText(text, display_name, out, error);
+}
+
+Json NameOrNumber(int32_t value, std::span<const NamedValue> names) {
+  for (const NamedValue& n : names)
+    if (n.value == value) return n.name;
+  return value;
 }
 
 bool CJsonFields::Fail(const std::string& field, const std::string& what) {
@@ -164,7 +172,10 @@ bool CJsonFields::OnlyKnown(const std::vector<const char*>& known) {
     bool found = false;
     for (const char* k : known)
       if (it.key() == k) found = true;
-    if (!found) return Fail(it.key(), "unknown field");
+    if (!found) {
+      const std::vector<std::string> names(known.begin(), known.end());
+      return Fail(it.key(), "unknown field" + DidYouMean(it.key(), names));
+    }
   }
   return true;
 }

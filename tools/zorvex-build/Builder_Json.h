@@ -27,6 +27,8 @@ bool ParseJsonText(const std::string& text, const std::string& display_name, Jso
 // Parses a JSON file; the error names the file (and the line and column of a syntax error).
 bool LoadJsonFile(const std::filesystem::path& path, const std::string& display_name, Json& out,
                   std::string& error);
+// A numbered choice as its name when it has one, else its number.
+Json NameOrNumber(int32_t value, std::span<const NamedValue> names);
 // "#RRGGBB" (six hexadecimal digits) as the game stores a colour, 0x00BBGGRR.
 bool ParseHexColor(const std::string& text, int32_t& out);
 

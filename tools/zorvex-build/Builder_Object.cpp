@@ -74,7 +74,9 @@ bool ReadObjectFolder(CProject& project, std::string& error) {
   for (size_t i = 0; i < entries.size(); ++i) {
     if (SkipEmptySlot(project, ProjectKind::kObject, entries[i])) continue;
     auto object = std::make_unique<CObject>();
-    if (!ReadObject(project, entries[i], static_cast<int32_t>(i), *object, error)) return false;
+    if (!ReadObject(project, entries[i], static_cast<int32_t>(i), *object, error) &&
+        !NoteFault(project, error, object))
+      return false;
     project.resources->objects.Append(std::move(object), entries[i].name);
   }
   return CheckParents(project, error);

@@ -54,10 +54,14 @@ bool ReadPathFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kPath)) {
     if (SkipEmptySlot(project, ProjectKind::kPath, entry)) continue;
     auto path = std::make_unique<CPath>();
-    if (!ReadPath(entry, *path, error)) return false;
+    if (!ReadPath(entry, *path, error) && !NoteFault(project, error, path)) return false;
     project.resources->paths.Append(std::move(path), entry.name);
   }
   return true;
+}
+
+std::span<const NamedValue> PathKindNames() {
+  return kPathKinds;
 }
 
 }  // namespace zorvex

@@ -436,12 +436,37 @@ bool ReadProject(const std::filesystem::path& folder, CProject& project, std::st
   project.folder = folder;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    error = folder.string() + ": not a project folder";
+    error = folder.string() + ": " +
+            (std::filesystem::exists(folder, ec)
+                 ? "is a file, not a project folder (zorvex-run plays game files)"
+                 : "no such project folder");
     return false;
   }
-  for (const ProjectReaderEntry& r : kReaders)
-    if (!r.read(project, error)) return false;
-  return ResolveRoomOrder(project, error);
+  for (const ProjectReaderEntry& r : kReaders) {
+    if (r.read(project, error)) continue;
+    if (!error.empty()) project.faults.push_back(std::move(error));
+    error.clear();
+    // Without settings or the list of names nothing further can be read meaningfully.
+    if (r.read == ReadGameJson || r.read == ListProjectFolders ||
+        project.faults.size() >= kMaxListedFaults) {
+      error = JoinFaults(project.faults);
+      return false;
+    }
+  }
+  if (!ResolveRoomOrder(project, error)) project.faults.push_back(std::move(error));
+  project.read_through = true;
+  if (project.faults.empty()) return true;
+  error = JoinFaults(project.faults);
+  return false;
+}
+
+std::string JoinFaults(const std::vector<std::string>& faults) {
+  std::string text;
+  for (size_t i = 0; i < faults.size() && i < kMaxListedFaults; ++i)
+    text += (i ? "\n" : "") + faults[i];
+  if (faults.size() > kMaxListedFaults)
+    text += "\n... and " + std::to_string(faults.size() - kMaxListedFaults) + " more";
+  return text;
 }
 
 }  // namespace zorvex

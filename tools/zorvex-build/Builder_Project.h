@@ -86,6 +86,10 @@ struct CProject {
   std::array<uint8_t, 16> guid{};
   bool debug_mode = false;
   CSettings settings;
+  // The header's support library block: its file name and (inflated) bytes. The runner does the
+  // library's work itself, so a project has none unless it keeps a game's own.
+  std::string support_library_name = "D3DX8.dll";
+  std::vector<uint8_t> support_library;
   CGameInformation information;
   // Room order as written (a room's index, or its name until the rooms are known).
   struct RoomRef {
@@ -110,6 +114,11 @@ struct CProject {
   std::unique_ptr<CResources> resources = std::make_unique<CResources>();
   // Every piece of code in reading order, for the compile check (Builder_Check.h).
   std::vector<CCodeOrigin> code;
+  // The faults of the files read so far (reading goes on past a resource that fails, so one
+  // build lists them all), and whether every reader ran: then the project is whole enough to
+  // build and compile its code for the faults of that, too.
+  std::vector<std::string> faults;
+  bool read_through = false;
   // Renders glyph sheets of system fonts; made when the first font is read.
   std::shared_ptr<CGlyphRenderer> glyphs;
 
@@ -119,6 +128,22 @@ struct CProject {
     return catalog[static_cast<size_t>(kind)];
   }
 };
+
+// At most this many faults are listed; the rest are counted.
+constexpr size_t kMaxListedFaults = 20;
+
+// A resource that cannot be read: its fault is noted and a default resource stands in its place
+// (its number and name stay), so reading goes on. False once there are too many to list.
+template <typename T>
+bool NoteFault(CProject& project, std::string& error, std::unique_ptr<T>& resource) {
+  project.faults.push_back(std::move(error));
+  error.clear();
+  resource = std::make_unique<T>();
+  return project.faults.size() < kMaxListedFaults;
+}
+
+// The faults one a line, at most kMaxListedFaults, then how many more there are.
+std::string JoinFaults(const std::vector<std::string>& faults);
 
 // A project reader fills its part of the project; on failure it sets an error that names the
 // file and the field. The readers run in list order; game.json comes first, then the listing of
@@ -133,6 +158,7 @@ struct ProjectReaderEntry {
 // The readers of a project folder (Builder_Project.cpp): add one per folder kind.
 std::span<const ProjectReaderEntry> ProjectReaders();
 
+// False with every fault (JoinFaults) when any file fails.
 bool ReadProject(const std::filesystem::path& folder, CProject& project, std::string& error);
 
 // The settings as game.json names them (the flags, the numbers and the window colour).

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "game/Game.h"
+#include "runner/Option_Main.h"
 #include "runner/Runner_Information.h"
+#include "runner/Support_File.h"
 #include "runner/Support_Stream.h"
 #include "zorvex-build/Builder_Text.h"
 #include "zorvex-build/Builder_Unpack.h"
@@ -65,7 +67,11 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
   return true;
 }
 
-bool ReadSectionFile(CProject& project, const char* file, SectionId section, std::string& error) {
+// A kept file beside game.json (none: nothing to do), read whole by `read`, which must take it
+// to its end; otherwise the error says the file is not `what`.
+template <class Read>
+bool ReadKeptFile(const CProject& project, const char* file, const char* what, std::string& error,
+                  Read&& read) {
   std::error_code ec;
   const fs::path path = project.folder / file;
   if (!fs::exists(path, ec)) return true;
@@ -74,13 +80,28 @@ bool ReadSectionFile(CProject& project, const char* file, SectionId section, std
   if (ok) {
     CStream s(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     try {
-      ok = project.resources->ReadSection(section, s) && s.Position() == s.Size();
+      ok = read(s) && s.Position() == s.Size();
     } catch (const StreamReadError&) {
       ok = false;
     }
   }
-  if (!ok) error = std::string(file) + ": not a kept section of this kind";
+  if (!ok) error = std::string(file) + ": not " + what;
   return ok;
+}
+
+bool ReadSectionFile(CProject& project, const char* file, SectionId section, std::string& error) {
+  return ReadKeptFile(project, file, "a kept section of this kind", error,
+                      [&](CStream& s) { return project.resources->ReadSection(section, s); });
+}
+
+bool ReadSupportLibraryFile(CProject& project, std::string& error) {
+  return ReadKeptFile(
+      project, kSupportLibraryRecordFile, "a kept support library block", error, [&](CStream& s) {
+        project.support_library_name = s.ReadString();
+        std::unique_ptr<CStream> block = s.ReadCompressedBlock();
+        project.support_library.assign(block->Data(), block->Data() + block->Size());
+        return true;
+      });
 }
 
 const std::vector<uint8_t>& Bytes(const CStream& s) {
@@ -157,7 +178,32 @@ bool ReadKeptRecords(CProject& project, std::string& error) {
     }
   }
   return ReadSectionFile(project, kIncludedRecordFile, SectionId::kIncludedFiles, error) &&
-         ReadSectionFile(project, kExtensionsRecordFile, SectionId::kExtensionPackages, error);
+         ReadSectionFile(project, kExtensionsRecordFile, SectionId::kExtensionPackages, error) &&
+         ReadSupportLibraryFile(project, error);
+}
+
+bool KeepSupportLibrary(const fs::path& game_file, const fs::path& folder, std::string& error) {
+  CStream file;
+  std::string name;
+  std::unique_ptr<CStream> bytes;
+  try {
+    if (OpenGameData(game_file.string(), kGameDataOffset, file) != GameDataOpen::kOk) return true;
+    file.ReadInt();  // magic and version: the game has been loaded already
+    file.ReadInt();
+    file.ReadBool();
+    CSettings settings;
+    if (!ReadSettings(file, settings)) return true;
+    name = file.ReadString();
+    bytes = file.ReadCompressedBlock();
+  } catch (const StreamReadError&) {
+    return true;  // the loader has judged the file; nothing more to keep
+  }
+  const CProject plain;
+  if (name == plain.support_library_name && bytes->Size() == 0) return true;
+  CStream record;
+  record.WriteString(name);
+  record.WriteCompressedBlock(*bytes);
+  return WriteFile(folder / kSupportLibraryRecordFile, Bytes(record), error);
 }
 
 bool KeepSection(const CResources& resources, SectionId section, const fs::path& path,

@@ -142,7 +142,7 @@ bool ReadRoomFolder(CProject& project, std::string& error) {
     if (SkipEmptySlot(project, ProjectKind::kRoom, entry)) continue;
     auto room = std::make_unique<CRoom>();
     RoomReader reader{project, entry, error, next_instance, next_tile};
-    if (!reader.Read(*room)) return false;
+    if (!reader.Read(*room) && !NoteFault(project, error, room)) return false;
     project.resources->rooms.Append(std::move(room), entry.name);
   }
   project.resources->rooms.last_instance_id = next_instance - 1;

@@ -10,9 +10,12 @@ bool ReadScriptFolder(CProject& project, std::string& error) {
     if (SkipEmptySlot(project, ProjectKind::kScript, entry)) continue;
     auto script = std::make_unique<CScript>();
     std::string text;
-    if (!ReadGameTextFile(entry.path, entry.display, text, error)) return false;
-    script->source = WithCrLf(text);
-    NoteCode(project, CodeUse::kProgram, script->source, entry.display, "");
+    if (ReadGameTextFile(entry.path, entry.display, text, error)) {
+      script->source = WithCrLf(text);
+      NoteCode(project, CodeUse::kProgram, script->source, entry.display, "");
+    } else if (!NoteFault(project, error, script)) {
+      return false;
+    }
     project.resources->scripts.Append(std::move(script), entry.name);
   }
   return true;

@@ -79,10 +79,14 @@ bool ReadSoundFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kSound)) {
     if (SkipEmptySlot(project, ProjectKind::kSound, entry)) continue;
     auto sound = std::make_unique<CSound>();
-    if (!ReadSound(entry, *sound, error)) return false;
+    if (!ReadSound(entry, *sound, error) && !NoteFault(project, error, sound)) return false;
     project.resources->sounds.Append(std::move(sound), entry.name);
   }
   return true;
+}
+
+std::span<const NamedValue> SoundKindNames() {
+  return kSoundKinds;
 }
 
 }  // namespace zorvex

@@ -150,10 +150,14 @@ bool ReadSpriteFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kSprite)) {
     if (SkipEmptySlot(project, ProjectKind::kSprite, entry)) continue;
     auto sprite = std::make_unique<CSprite>();
-    if (!ReadSprite(entry, *sprite, error)) return false;
+    if (!ReadSprite(entry, *sprite, error) && !NoteFault(project, error, sprite)) return false;
     project.resources->sprites.Append(std::move(sprite), entry.name);
   }
   return true;
+}
+
+std::span<const NamedValue> BBoxModeNames() {
+  return kBBoxModes;
 }
 
 }  // namespace zorvex

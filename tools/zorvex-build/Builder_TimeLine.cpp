@@ -50,7 +50,8 @@ bool ReadTimeLineFolder(CProject& project, std::string& error) {
   for (const CProjectEntry& entry : project.Entries(ProjectKind::kTimeLine)) {
     if (SkipEmptySlot(project, ProjectKind::kTimeLine, entry)) continue;
     auto line = std::make_unique<CTimeLine>();
-    if (!ReadTimeLine(project, entry, *line, error)) return false;
+    if (!ReadTimeLine(project, entry, *line, error) && !NoteFault(project, error, line))
+      return false;
     project.resources->time_lines.Append(std::move(line), entry.name);
   }
   return true;

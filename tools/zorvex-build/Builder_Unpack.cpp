@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Events.h"
 #include "zorvex-build/Builder_Project.h"
+#include "zorvex-build/Builder_Readers.h"
 #include "zorvex-build/Builder_Record.h"
 
 namespace zorvex {
@@ -163,6 +165,103 @@ class CNameMap {
  private:
   std::set<std::string> used_;
 };
+
+// Drops the fields whose value is the one the builder takes when the field is absent, so an
+// unpacked file says only what the game chose.
+void DropDefaults(Json& j, const Json& defaults) {
+  for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+    auto field = j.find(it.key());
+    if (field != j.end() && *field == it.value()) j.erase(field);
+  }
+}
+
+// A colour 0x00BBGGRR as "#RRGGBB"; a value with other bits stays a number.
+Json ColorJson(int32_t color) {
+  if (color < 0 || color > 0xFFFFFF) return color;
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF,
+                (color >> 16) & 0xFF);
+  return text;
+}
+
+Json InformationJson(const CGameInformation& info) {
+  return {{"background_color", ColorJson(info.background_color)},
+          {"in_game_window", info.in_game_window},
+          {"caption", ToUtf8(info.caption)},
+          {"left", info.left},
+          {"top", info.top},
+          {"width", info.width},
+          {"height", info.height},
+          {"show_border", info.show_border},
+          {"sizeable", info.sizeable},
+          {"stay_on_top", info.stay_on_top},
+          {"modal", info.modal}};
+}
+
+Json SpriteJson(const CSprite& s) {
+  Json j = Json::object();
+  j["origin"] = Json::array({s.xoffset, s.yoffset});
+  j["bbox_mode"] = NameOrNumber(s.bbox_mode, BBoxModeNames());
+  if (s.bbox_mode == 2)
+    j["bbox"] = Json::array({s.bbox_left, s.bbox_top, s.bbox_right, s.bbox_bottom});
+  j["precise"] = s.precise;
+  j["transparent"] = s.transparent;
+  j["smooth"] = s.smooth;
+  j["preload"] = s.preload;
+  return j;
+}
+
+Json LayerJson(const CBack& b, const Json& background) {
+  return {{"background", background},
+          {"visible", b.visible},
+          {"foreground", b.foreground},
+          {"x", static_cast<int32_t>(b.x)},
+          {"y", static_cast<int32_t>(b.y)},
+          {"htiled", b.htiled},
+          {"vtiled", b.vtiled},
+          {"hspeed", static_cast<int32_t>(b.hspeed)},
+          {"vspeed", static_cast<int32_t>(b.vspeed)},
+          {"stretch", b.stretch}};
+}
+
+Json ViewJson(const CView& v, const Json& follow) {
+  // A size the builder refuses is left at its default; the record keeps the real one.
+  auto size = [](int32_t n, int32_t fallback) { return n >= 1 ? n : fallback; };
+  return {{"visible", v.visible},
+          {"xview", v.xview},
+          {"yview", v.yview},
+          {"wview", size(v.wview, 640)},
+          {"hview", size(v.hview, 480)},
+          {"xport", v.xport},
+          {"yport", v.yport},
+          {"wport", size(v.wport, 640)},
+          {"hport", size(v.hport, 480)},
+          {"hborder", v.hborder},
+          {"vborder", v.vborder},
+          {"hspeed", v.hspeed},
+          {"vspeed", v.vspeed},
+          {"follow", follow}};
+}
+
+// The layers or views of a room: an entry as the fresh room has it is null (the builder keeps
+// it), another one says what differs from the fresh entry with "visible" true (the builder's
+// start for an entry it is given); nulls at the end are left out.
+Json Entries(std::vector<Json> entries, const std::vector<Json>& fresh) {
+  Json list = Json::array();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] == fresh[i]) {
+      list.push_back(nullptr);
+      continue;
+    }
+    Json given = fresh[i];
+    given["visible"] = true;
+    DropDefaults(entries[i], given);
+    list.push_back(entries[i]);
+  }
+  while (!list.empty() && list.back().is_null())
+    list.erase(list.size() - 1);
+  return list;
+}
 
 struct CUnpacker {
   CGame& game;
@@ -368,10 +467,11 @@ bool CUnpacker::GameJson() {
   Json j = Json::object();
   j["game_id"] = game.game_id;
   j["guid"] = HexGuid(game.game_guid);
-  j["debug_mode"] = game.debug_mode;
+  if (game.debug_mode) j["debug_mode"] = true;
   Json settings = SettingsToJson(game.settings);
+  DropDefaults(settings, SettingsToJson(CSettings()));
   for (auto it = settings.begin(); it != settings.end(); ++it)
-    j[it.key()] = it.value();
+    j[it.key()] = it.key() == "window_color" ? ColorJson(it.value().get<int32_t>()) : it.value();
   const std::pair<const char*, const std::unique_ptr<CImage>*> images[] = {
       {"progress_back_image", &game.settings.progress_back_image},
       {"progress_front_image", &game.settings.progress_front_image},
@@ -388,36 +488,40 @@ bool CUnpacker::GameJson() {
     constants[ToUtf8(game.settings.constant_names[i])] = ToUtf8(game.settings.constant_values[i]);
   if (!constants.empty()) j["constants"] = constants;
   const CGameInformation& info = game.information;
-  Json gi = Json::object();
-  gi["background_color"] = info.background_color;
-  gi["in_game_window"] = info.in_game_window;
-  gi["caption"] = ToUtf8(info.caption);
-  gi["left"] = info.left;
-  gi["top"] = info.top;
-  gi["width"] = info.width;
-  gi["height"] = info.height;
-  gi["show_border"] = info.show_border;
-  gi["sizeable"] = info.sizeable;
-  gi["stay_on_top"] = info.stay_on_top;
-  gi["modal"] = info.modal;
+  Json gi = InformationJson(info);
+  DropDefaults(gi, InformationJson(CGameInformation()));
   if (!info.text.empty()) {
     if (!WriteBytes(root / "information.rtf", ToUtf8(info.text), error)) return false;
     gi["text_file"] = "information.rtf";
   }
-  j["game_information"] = gi;
+  if (!gi.empty()) j["game_information"] = gi;
+  // Without a room order every room plays in number order.
   Json order = Json::array();
-  for (int32_t r : game.resources.room_order.order)
-    order.push_back(NameOr(ProjectKind::kRoom, r).is_null() ? Json(r)
-                                                            : NameOr(ProjectKind::kRoom, r));
-  j["room_order"] = order;
+  bool number_order = true;
+  const std::vector<int32_t>& rooms = game.resources.room_order.order;
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    order.push_back(NameOr(ProjectKind::kRoom, rooms[i]).is_null()
+                        ? Json(rooms[i])
+                        : NameOr(ProjectKind::kRoom, rooms[i]));
+    number_order = number_order && rooms[i] == static_cast<int32_t>(i);
+  }
+  const auto& room_names = names[static_cast<size_t>(ProjectKind::kRoom)];
+  if (!number_order || rooms.size() != room_names.size() ||
+      std::count(room_names.begin(), room_names.end(), std::string()) > 0)
+    j["room_order"] = order;
+  // Names in byte order without gaps number themselves; other kinds list their order.
   Json resource_order = Json::object();
   for (const ProjectKindInfo& k : kProjectKinds) {
+    const auto& list_names = names[static_cast<size_t>(k.kind)];
+    if (std::is_sorted(list_names.begin(), list_names.end()) &&
+        std::count(list_names.begin(), list_names.end(), std::string()) == 0)
+      continue;
     Json list = Json::array();
-    for (const std::string& n : names[static_cast<size_t>(k.kind)])
+    for (const std::string& n : list_names)
       list.push_back(n.empty() ? Json() : Json(n));
-    if (!list.empty()) resource_order[k.folder] = list;
+    resource_order[k.folder] = list;
   }
-  j["resource_order"] = resource_order;
+  if (!resource_order.empty()) j["resource_order"] = resource_order;
   Json init = Json::array();
   for (size_t i = 0; i < game.resources.library_init.code.size(); ++i) {
     Json c;
@@ -445,15 +549,8 @@ bool CUnpacker::Sprites() {
       const uint32_t pixel = 0;
       if (!WritePng(dir / "0.png", 1, 1, &pixel, error)) return false;
     }
-    Json j = Json::object();
-    j["origin"] = Json::array({s->xoffset, s->yoffset});
-    j["bbox_mode"] = s->bbox_mode;
-    if (s->bbox_mode == 2)
-      j["bbox"] = Json::array({s->bbox_left, s->bbox_top, s->bbox_right, s->bbox_bottom});
-    j["precise"] = s->precise;
-    j["transparent"] = s->transparent;
-    j["smooth"] = s->smooth;
-    j["preload"] = s->preload;
+    Json j = SpriteJson(*s);
+    DropDefaults(j, SpriteJson(CSprite()));
     if (!WriteJson(dir / "sprite.json", j, error)) return false;
   }
   return true;
@@ -473,7 +570,12 @@ bool CUnpacker::Backgrounds() {
       const uint32_t pixel = 0;
       if (!WritePng(base.string() + ".png", 1, 1, &pixel, error)) return false;
     }
-    Json j = {{"transparent", b->transparent}, {"smooth", b->smooth}, {"preload", b->preload}};
+    auto fields = [](const CBackground& back) {
+      return Json{
+          {"transparent", back.transparent}, {"smooth", back.smooth}, {"preload", back.preload}};
+    };
+    Json j = fields(*b);
+    DropDefaults(j, fields(CBackground()));
     if (!WriteJson(base.string() + ".json", j, error)) return false;
   }
   return true;
@@ -492,11 +594,19 @@ bool CUnpacker::Sounds() {
       ext = ".wav";  // the record beside it keeps the rest
     const std::string_view data(reinterpret_cast<const char*>(s->data.data()), s->data.size());
     if (!WriteBytes(base.string() + ext, data, error)) return false;
-    Json j = {{"kind", s->kind < 0 ? 0 : s->kind},
-              {"effects", s->effects},
-              {"volume", s->volume},
-              {"pan", s->pan},
-              {"preload", s->preload}};
+    auto fields = [](const CSound& sound) {
+      return Json{{"kind", NameOrNumber(sound.kind < 0 ? 0 : sound.kind, SoundKindNames())},
+                  {"effects", sound.effects},
+                  {"volume", sound.volume},
+                  {"pan", sound.pan},
+                  {"preload", sound.preload}};
+    };
+    Json j = fields(*s);
+    // The builder takes a wave file for a normal sound and any other for background music.
+    Json defaults = fields(CSound());
+    defaults["kind"] =
+        NameOrNumber(ext == ".wav" ? CSound::kNormal : CSound::kBackground, SoundKindNames());
+    DropDefaults(j, defaults);
     if (!WriteJson(base.string() + ".json", j, error)) return false;
   }
   return true;
@@ -510,8 +620,14 @@ bool CUnpacker::Paths() {
     Json points = Json::array();
     for (const CPathPoint& pt : p->points)
       points.push_back(Json::array({pt.x, pt.y, pt.speed}));
-    Json j = {
-        {"kind", p->kind}, {"closed", p->closed}, {"precision", p->precision}, {"points", points}};
+    auto fields = [](const CPath& path) {
+      return Json{{"kind", NameOrNumber(path.kind, PathKindNames())},
+                  {"closed", path.closed},
+                  {"precision", path.precision}};
+    };
+    Json j = fields(*p);
+    DropDefaults(j, fields(CPath()));
+    j["points"] = points;
     if (!WriteJson(root / "paths" / (Name(ProjectKind::kPath, i) + ".json"), j, error))
       return false;
   }
@@ -535,8 +651,12 @@ bool CUnpacker::Fonts() {
   for (int32_t i = 0; i < table.Count(); ++i) {
     const CFont* f = table.Get(i);
     if (!f) continue;
-    Json j = {{"font", ToUtf8(f->name)}, {"size", f->size},   {"bold", f->bold},
-              {"italic", f->italic},     {"first", f->first}, {"last", f->last}};
+    auto fields = [](const CFont& font) {
+      return Json{{"font", ToUtf8(font.name)}, {"size", font.size},   {"bold", font.bold},
+                  {"italic", font.italic},     {"first", font.first}, {"last", font.last}};
+    };
+    Json j = fields(*f);
+    DropDefaults(j, fields(CFont()));
     if (!WriteJson(root / "fonts" / (Name(ProjectKind::kFont, i) + ".json"), j, error))
       return false;
   }
@@ -568,14 +688,17 @@ bool CUnpacker::Objects() {
     CObject* o = table.Get(i);
     if (!o) continue;
     const std::string name = Name(ProjectKind::kObject, i);
-    Json j = Json::object();
-    j["sprite"] = NameOr(ProjectKind::kSprite, o->sprite_index);
-    j["solid"] = o->solid;
-    j["visible"] = o->visible;
-    j["depth"] = o->depth;
-    j["persistent"] = o->persistent;
-    j["parent"] = NameOr(ProjectKind::kObject, o->parent_index);
-    j["mask"] = NameOr(ProjectKind::kSprite, o->mask_index);
+    auto fields = [this](const CObject& object) {
+      return Json{{"sprite", NameOr(ProjectKind::kSprite, object.sprite_index)},
+                  {"solid", object.solid},
+                  {"visible", object.visible},
+                  {"depth", object.depth},
+                  {"persistent", object.persistent},
+                  {"parent", NameOr(ProjectKind::kObject, object.parent_index)},
+                  {"mask", NameOr(ProjectKind::kSprite, object.mask_index)}};
+    };
+    Json j = fields(*o);
+    DropDefaults(j, fields(CObject()));
     Json events = Json::object();
     for (int32_t t = 0; t < kEventTypeCount; ++t) {
       for (const CEventEntry& e : o->Events(t)) {
@@ -599,57 +722,40 @@ bool CUnpacker::Objects() {
 
 bool CUnpacker::Rooms() {
   const auto& table = game.resources.rooms;
+  const CRoom fresh;
+  std::vector<Json> fresh_layers, fresh_views;
+  for (const CBack& b : fresh.backgrounds)
+    fresh_layers.push_back(LayerJson(b, NameOr(ProjectKind::kBackground, b.index)));
+  for (const CView& v : fresh.views)
+    fresh_views.push_back(ViewJson(v, NameOr(ProjectKind::kObject, v.object)));
+  auto fields = [](const CRoom& r) {
+    return Json{{"width", r.width},
+                {"height", r.height},
+                {"speed", r.speed},
+                {"caption", ToUtf8(r.caption)},
+                {"color", ColorJson(r.background_color)},
+                {"show_color", r.background_showcolor},
+                {"persistent", r.persistent},
+                {"views_enabled", r.views_enabled}};
+  };
   for (int32_t i = 0; i < table.Count(); ++i) {
     const CRoom* r = table.Get(i);
     if (!r) continue;
     const std::string name = Name(ProjectKind::kRoom, i);
-    Json j = Json::object();
-    j["width"] = r->width;
-    j["height"] = r->height;
-    j["speed"] = r->speed;
-    j["caption"] = ToUtf8(r->caption);
-    j["color"] = r->background_color;
-    j["show_color"] = r->background_showcolor;
-    j["persistent"] = r->persistent;
+    Json j = fields(*r);
+    DropDefaults(j, fields(fresh));
     if (!r->creation_code.empty()) {
       Json c;
       if (!Code(r->creation_code, root / "rooms", name + "_creation", c)) return false;
       j["creation_code"] = c;
     }
-    Json layers = Json::array();
+    std::vector<Json> layers, views;
     for (const CBack& b : r->backgrounds)
-      layers.push_back({{"background", NameOr(ProjectKind::kBackground, b.index)},
-                        {"visible", b.visible},
-                        {"foreground", b.foreground},
-                        {"x", static_cast<int32_t>(b.x)},
-                        {"y", static_cast<int32_t>(b.y)},
-                        {"htiled", b.htiled},
-                        {"vtiled", b.vtiled},
-                        {"hspeed", static_cast<int32_t>(b.hspeed)},
-                        {"vspeed", static_cast<int32_t>(b.vspeed)},
-                        {"stretch", b.stretch}});
-    j["backgrounds"] = layers;
-    j["views_enabled"] = r->views_enabled;
-    Json views = Json::array();
-    for (const CView& v : r->views) {
-      // A size the builder refuses is left at its default; the record keeps the real one.
-      auto size = [](int32_t n, int32_t fallback) { return n >= 1 ? n : fallback; };
-      views.push_back({{"visible", v.visible},
-                       {"xview", v.xview},
-                       {"yview", v.yview},
-                       {"wview", size(v.wview, 640)},
-                       {"hview", size(v.hview, 480)},
-                       {"xport", v.xport},
-                       {"yport", v.yport},
-                       {"wport", size(v.wport, 640)},
-                       {"hport", size(v.hport, 480)},
-                       {"hborder", v.hborder},
-                       {"vborder", v.vborder},
-                       {"hspeed", v.hspeed},
-                       {"vspeed", v.vspeed},
-                       {"follow", NameOr(ProjectKind::kObject, v.object)}});
-    }
-    j["views"] = views;
+      layers.push_back(LayerJson(b, NameOr(ProjectKind::kBackground, b.index)));
+    for (const CView& v : r->views)
+      views.push_back(ViewJson(v, NameOr(ProjectKind::kObject, v.object)));
+    if (Json list = Entries(layers, fresh_layers); !list.empty()) j["backgrounds"] = list;
+    if (Json list = Entries(views, fresh_views); !list.empty()) j["views"] = list;
     Json tiles = Json::array();
     for (const CTile& t : r->tiles) {
       const CBackground* back = game.resources.backgrounds.Get(t.background);
@@ -657,14 +763,24 @@ bool CUnpacker::Rooms() {
       if (!back || t.left < 0 || t.top < 0 || t.width < 1 || t.height < 1 ||
           t.left + t.width > back->width || t.top + t.height > back->height)
         continue;
-      tiles.push_back({{"background", NameOr(ProjectKind::kBackground, t.background)},
-                       {"x", static_cast<int32_t>(t.x)},
-                       {"y", static_cast<int32_t>(t.y)},
-                       {"left", t.left},
-                       {"top", t.top},
-                       {"width", t.width},
-                       {"height", t.height},
-                       {"depth", static_cast<int32_t>(t.depth)}});
+      Json tile = {{"background", NameOr(ProjectKind::kBackground, t.background)},
+                   {"x", static_cast<int32_t>(t.x)},
+                   {"y", static_cast<int32_t>(t.y)},
+                   {"left", t.left},
+                   {"top", t.top},
+                   {"width", t.width},
+                   {"height", t.height},
+                   {"depth", static_cast<int32_t>(t.depth)}};
+      // Without them a tile lies at 0, 0 with the rest of its background from its corner, behind
+      // the instances.
+      DropDefaults(tile, {{"x", 0},
+                          {"y", 0},
+                          {"left", 0},
+                          {"top", 0},
+                          {"width", back->width - t.left},
+                          {"height", back->height - t.top},
+                          {"depth", 1000000}});
+      tiles.push_back(tile);
     }
     if (!tiles.empty()) j["tiles"] = tiles;
     Json instances = Json::array();
@@ -674,6 +790,7 @@ bool CUnpacker::Rooms() {
                 {"x", StoredInt(in.x)},
                 {"y", StoredInt(in.y)}};
       if (v["object"].is_null()) continue;  // kept by the record
+      DropDefaults(v, {{"x", 0}, {"y", 0}});
       if (!in.creation_code.empty()) {
         Json c;
         if (!Code(in.creation_code, root / "rooms", name + "_instance_" + std::to_string(k), c))
@@ -861,6 +978,7 @@ bool UnpackGame(const fs::path& game_file, const fs::path& folder, bool force, s
       !u.Scripts() || !u.Fonts() || !u.TimeLines() || !u.Objects() || !u.Rooms())
     return false;
   if (!u.Included() || !u.Extensions()) return false;
+  if (!KeepSupportLibrary(game_file, staging, error)) return false;
   if (!KeepDifferingRecords(game, u.names, staging, error)) return false;
 
   if (exists) fs::remove_all(folder, ec);

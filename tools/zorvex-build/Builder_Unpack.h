@@ -13,6 +13,9 @@ namespace zorvex {
 inline constexpr const char* kRecordExtension = ".record";
 inline constexpr const char* kIncludedRecordFile = "included.record";
 inline constexpr const char* kExtensionsRecordFile = "extensions.record";
+// The header's support library block (its name, then its bytes as a compressed block), kept
+// when it is not the one the builder writes.
+inline constexpr const char* kSupportLibraryRecordFile = "support_library.record";
 
 class CGame;
 

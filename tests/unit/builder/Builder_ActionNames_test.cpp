@@ -201,7 +201,8 @@ TEST(BuilderActionNames, FaultsNameTheFileTheFieldAndTheAction) {
       {R"({"score.set": 10})",
        at + ".score.set\": expected the list of the action's arguments ([] for none)"},
       {R"({"move.path": ["pth_b", 4, 0, 1]})",
-       at + ".move.path[0]\": no path named \"pth_b\" (move.path takes a path here)"},
+       at + ".move.path[0]\": no path named \"pth_b\" (did you mean \"pth_a\"?) (move.path takes "
+            "a path here)"},
       {R"({"instance.create": ["spr_a", 0, 0]})",
        at + ".instance.create[0]\": no object named \"spr_a\" (instance.create takes an object "
             "here)"},
@@ -213,7 +214,8 @@ TEST(BuilderActionNames, FaultsNameTheFileTheFieldAndTheAction) {
       {R"({"score.set": [1], "applies_to": "other"})",
        at + ".applies_to\": score.set always applies to self"},
       {R"({"move.hspeed": [1], "applies_to": "obj_x"})",
-       at + ".applies_to\": no object named \"obj_x\" (expected \"self\", \"other\" or an object "
+       at + ".applies_to\": no object named \"obj_x\" (did you mean \"obj_a\"?) (expected "
+            "\"self\", \"other\" or an object "
             "name)"},
       {R"({"move.hspeed": [1], "score.set": [1]})",
        at + ".score.set\": unknown field (an action written by name has its name and "
@@ -243,13 +245,14 @@ TEST(BuilderActionNames, ArgumentsThatDoNotCompileNameTheAction) {
   std::vector<uint8_t> file;
   ASSERT_TRUE(BuildGameFile(p, file, error)) << error;
   EXPECT_FALSE(CheckProjectCode(p, file, error));
-  EXPECT_EQ(error,
-            "objects/obj_a.json: field \"events.step[0].move.set_motion[1]\" (line 1, position 3): "
-            "Unexpected symbol in expression.\n"
-            "objects/obj_a.json: field \"events.step[1].control.variable\" (line 1, position 6): "
-            "Unexpected symbol in expression.\n"
-            "objects/obj_a.json: field \"events.step[2].draw.text[0]\" (line 1, position 5): "
-            "Unexpected symbol in expression.");
+  EXPECT_EQ(
+      error,
+      "objects/obj_a.json: field \"events.step[0].move.set_motion[1]\" (code line 1, column 3): "
+      "Unexpected symbol in expression.\n"
+      "objects/obj_a.json: field \"events.step[1].control.variable\" (code line 1, column 6): "
+      "Unexpected symbol in expression.\n"
+      "objects/obj_a.json: field \"events.step[2].draw.text[0]\" (code line 1, column 5): "
+      "Unexpected symbol in expression.");
 }
 
 // Actions the table gives back come out by name and build to the same bytes; an action the

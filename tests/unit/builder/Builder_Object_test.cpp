@@ -187,10 +187,12 @@ TEST(BuilderObject, BadObjectsNameTheFileAndTheField) {
             "objects/obj_a.json: field \"events.collision\": give the collision event as "
             "\"collision:...\"");
   EXPECT_EQ(error(R"({"events": {"collision:obj_wal": "x;"}})"),
-            "objects/obj_a.json: field \"events.collision:obj_wal\": no object named \"obj_wal\"");
+            "objects/obj_a.json: field \"events.collision:obj_wal\": no object named \"obj_wal\" "
+            "(did you mean \"obj_wall\"?)");
   EXPECT_EQ(error(R"({"events": {"keyboard:vk_nope": "x;"}})"),
-            "objects/obj_a.json: field \"events.keyboard:vk_nope\": no key named \"vk_nope\" (keys "
-            "are vk_ names, a letter or digit, or a key code of two or more digits)");
+            "objects/obj_a.json: field \"events.keyboard:vk_nope\": no key named \"vk_nope\" (did "
+            "you mean \"vk_nokey\"?) (keys are vk_ names, a letter or digit, or a key code of two "
+            "or more digits)");
   EXPECT_EQ(error(R"({"events": {"mouse:left_pressed": "x;"}})"),
             "objects/obj_a.json: field \"events.mouse:left_pressed\": no mouse event named "
             "\"left_pressed\"");
@@ -212,9 +214,10 @@ TEST(BuilderObject, BadObjectsNameTheFileAndTheField) {
             "needs its name");
   EXPECT_EQ(error(R"({"events": {"step": {"function": "f", "applies_to": "obj_x"}}})"),
             "objects/obj_a.json: field \"events.step.applies_to\": no object named \"obj_x\" "
-            "(expected \"self\", \"other\" or an object name)");
+            "(did you mean \"obj_a\"?) (expected \"self\", \"other\" or an object name)");
   EXPECT_EQ(error(R"({"events": {"step": {"function": "f", "relatve": true}}})"),
-            "objects/obj_a.json: field \"events.step.relatve\": unknown field");
+            "objects/obj_a.json: field \"events.step.relatve\": unknown field "
+            "(did you mean \"relative\"?)");
   EXPECT_EQ(error(R"({"events": {"step": {"kind": "variable", "args": ["a"]}}})"),
             "objects/obj_a.json: field \"events.step.args\": a variable action takes the "
             "variable and the value");

@@ -33,7 +33,8 @@ TEST(BuilderProject, BadFieldsNameTheFileAndTheField) {
   EXPECT_EQ(Error(R"({"loading_alpha": 256})"),
             "game.json: field \"loading_alpha\": expected 0 to 255");
   EXPECT_EQ(Error(R"({"resolution": 7})"), "game.json: field \"resolution\": expected 0 to 6");
-  EXPECT_EQ(Error(R"({"scalling": 100})"), "game.json: field \"scalling\": unknown field");
+  EXPECT_EQ(Error(R"({"scalling": 100})"),
+            "game.json: field \"scalling\": unknown field (did you mean \"scaling\"?)");
   EXPECT_EQ(Error(R"({"window_color": "#12345"})"),
             "game.json: field \"window_color\": expected a colour: an integer 0xBBGGRR or a "
             "string \"#RRGGBB\"");

@@ -181,7 +181,8 @@ TEST(BuilderRoom, BadRoomsNameTheFileAndTheField) {
   EXPECT_EQ(error(R"({"instances": [{"x": 1}]})"),
             "rooms/rm_a.json: field \"instances[0].object\": every instance names its object");
   EXPECT_EQ(error(R"({"instances": [{"object": "obj_p"}, {"object": "obj_z"}]})"),
-            "rooms/rm_a.json: field \"instances[1].object\": no object named \"obj_z\"");
+            "rooms/rm_a.json: field \"instances[1].object\": no object named \"obj_z\" "
+            "(did you mean \"obj_p\"?)");
   EXPECT_EQ(error(R"({"instances": [{"object": "obj_p", "creation_code": "init.zvs"}]})"),
             "rooms/rm_a.json: field \"instances[0].creation_code\": rooms/init.zvs: cannot be "
             "read");
@@ -199,7 +200,9 @@ TEST(BuilderRoom, BadRoomsNameTheFileAndTheField) {
             "rooms/rm_a.json: field \"views[0].follow\": no object named \"spr_x\"");
   EXPECT_EQ(error(R"({"views": [5]})"), "rooms/rm_a.json: field \"views[0]\": expected an object");
   EXPECT_EQ(error(R"({"speed": 0})"), "rooms/rm_a.json: field \"speed\": expected 1 to 9999");
-  EXPECT_EQ(error(R"({"colour": 0})"), "rooms/rm_a.json: field \"colour\": unknown field");
+  EXPECT_EQ(error(R"({"colour": 0})"),
+            "rooms/rm_a.json: field \"colour\": unknown field "
+            "(did you mean \"color\"?)");
   EXPECT_EQ(error(R"({"caption": "\u4e2d"})"),
             "rooms/rm_a.json: field \"caption\": line 1: the character U+4E2D (\"\xE4\xB8\xAD\") "
             "has no Windows-1252 form");

@@ -36,6 +36,9 @@ fs::path RoundTrip(const CProject& project, const std::string& name) {
   EXPECT_TRUE(UnpackGame(dir / "a.exe", dir / "project", false, error)) << name << ": " << error;
   CProject again;
   EXPECT_TRUE(ReadProject(dir / "project", again, error)) << name << ": " << error;
+  // The header's support library block comes back as it was, name and bytes.
+  EXPECT_EQ(again.support_library_name, project.support_library_name) << name;
+  EXPECT_EQ(again.support_library, project.support_library) << name;
   EXPECT_TRUE(WriteGameFile(again, dir / "b.exe", error)) << error;
   auto a = LoadFile(dir / "a.exe");
   auto b = LoadFile(dir / "b.exe");
@@ -122,7 +125,11 @@ TEST(BuilderUnpack, NamesAndPartsWithoutTextAreKept) {
     odd = o->Events(8).back().event.get();
     odd->AddCodeAction("draw_self();");
   }
+  // A game's own support library block, which no text says.
+  p.support_library_name = "Support Lib.dll";
+  p.support_library = {0x4D, 0x5A, 0, 1, 2, 0xFF};
   const fs::path out = RoundTrip(p, "kept");
+  EXPECT_TRUE(fs::exists(out / kSupportLibraryRecordFile));
   Json game;
   ASSERT_TRUE(LoadJsonFile(out / "game.json", "game.json", game, error)) << error;
   EXPECT_EQ(game["stored_names"].dump(),

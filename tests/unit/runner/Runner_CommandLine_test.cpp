@@ -116,14 +116,21 @@ TEST(RunnerCommandLine, BadInputLinesNameTheirNumber) {
       {"1 key_down 37\n0 key_down 37\n", "line 2: the step must be a whole number from 1 up"},
       {"x key_down 1\n", "line 1: the step must be a whole number from 1 up"},
       {"# only a comment\n\n5\n", "line 3: an event must follow the step"},
-      {"1 jump\n", "line 1: unknown event \"jump\""},
-      {"1 key_down 256\n", "line 1: a virtual-key code is 0 to 255"},
-      {"1 key_down\n", "line 1: key_down takes 1 argument"},
+      {"1 jump\n",
+       "line 1: unknown event \"jump\" (the events are key_down KEY, key_up KEY, char CODE, "
+       "mouse_move X Y, mouse_down BUTTON, mouse_up BUTTON, wheel_up, wheel_down, close)"},
+      {"1 key_down 256\n",
+       "line 1: a key is a virtual-key code 0 to 255 or its vk_ name (vk_left, vk_space, vk_f1, "
+       "...), not \"256\""},
+      {"1 key_up vk_f13\n",
+       "line 1: a key is a virtual-key code 0 to 255 or its vk_ name (vk_left, vk_space, vk_f1, "
+       "...), not \"vk_f13\""},
+      {"1 key_down\n", "line 1: key_down takes 1 argument (key_down KEY)"},
       {"1 char -1\n", "line 1: a character code is 0 to 255"},
-      {"1 mouse_move 3\n", "line 1: mouse_move takes 2 arguments"},
+      {"1 mouse_move 3\n", "line 1: mouse_move takes 2 arguments (mouse_move X Y)"},
       {"1 mouse_move 3 y\n", "line 1: mouse_move takes two whole numbers"},
       {"1 mouse_down up\n", "line 1: the button is left, right or middle"},
-      {"1 close now\n", "line 1: close takes 0 arguments"},
+      {"1 close now\n", "line 1: close takes 0 arguments (close)"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptedInput> ev;
@@ -136,7 +143,62 @@ TEST(RunnerCommandLine, BadInputLinesNameTheirNumber) {
   CRunOptions o;
   std::string error;
   EXPECT_FALSE(ParseCommandLine({"--input", path}, o, error));
-  EXPECT_EQ(error, path + ": line 2: unknown event \"wheel\"");
+  EXPECT_EQ(error, path +
+                       ":2: error: unknown event \"wheel\" (the events are key_down KEY, key_up "
+                       "KEY, char CODE, mouse_move X Y, mouse_down BUTTON, mouse_up BUTTON, "
+                       "wheel_up, wheel_down, close)");
+  EXPECT_TRUE(o.error_names_file);
+}
+
+// Keys by vk_ name wherever a code is; a recorded event reads back as itself, keys by name.
+TEST(RunnerCommandLine, InputKeyNamesAndRecordedLines) {
+  std::vector<ScriptedInput> ev;
+  std::string error;
+  ASSERT_TRUE(
+      ParseInputScript("1 key_down vk_left\n1 key_up vk_numpad7\n2 key_down vk_f12\n"
+                       "2 key_up vk_enter\n3 key_down 65\n3 key_down vk_ralt\n",
+                       ev, error))
+      << error;
+  const int32_t codes[] = {37, 103, 123, 13, 65, 165};
+  ASSERT_EQ(ev.size(), std::size(codes));
+  for (size_t i = 0; i < ev.size(); ++i)
+    EXPECT_EQ(ev[i].message.code, codes[i]) << i;
+  const struct {
+    ScriptedInput event;
+    const char* line;
+  } lines[] = {
+      {{4, {InputKind::kKeyDown, 39, 0, 0}}, "4 key_down vk_right"},
+      {{4, {InputKind::kKeyUp, 13, 0, 0}}, "4 key_up vk_enter"},  // vk_return reads the same
+      {{5, {InputKind::kKeyDown, 65, 0, 0}}, "5 key_down 65"},
+      {{5, {InputKind::kKeyDown, 97, 0, 0}}, "5 key_down vk_numpad1"},
+      {{6, {InputKind::kChar, 233, 0, 0}}, "6 char 233"},
+      {{7, {InputKind::kMouseMove, 0, -3, 480}}, "7 mouse_move -3 480"},
+      {{8, {InputKind::kMouseDown, kMouseMiddle, 0, 0}}, "8 mouse_down middle"},
+      {{8, {InputKind::kMouseUp, kMouseRight, 0, 0}}, "8 mouse_up right"},
+      {{9, {InputKind::kWheelDown, 0, 0, 0}}, "9 wheel_down"},
+      {{9, {InputKind::kClose, 0, 0, 0}}, "9 close"},
+  };
+  for (const auto& l : lines) {
+    EXPECT_EQ(FormatInputLine(l.event), l.line);
+    ASSERT_TRUE(ParseInputScript(l.line, ev, error)) << l.line;
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0], l.event) << l.line;
+  }
+}
+
+TEST(RunnerCommandLine, NewOptions) {
+  CRunOptions o;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCommandLine({"proj", "--watch", "--record-input", "rec.txt", "--version"}, o, error))
+      << error;
+  EXPECT_TRUE(o.watch);
+  EXPECT_TRUE(o.show_version);
+  EXPECT_EQ(o.record_input, "rec.txt");
+  EXPECT_FALSE(ParseCommandLine({"--record-input"}, o, error));
+  EXPECT_FALSE(ParseCommandLine({"--record-input", ""}, o, error));
+  EXPECT_FALSE(ParseCommandLine({"--watch"}, o, error));
+  EXPECT_EQ(error, "--watch needs a project folder to play");
 }
 
 }  // namespace
