@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "code/Code_Constant.h"
+
 #include "zorvex-build/Builder_Catalog.h"
 #include "zorvex-build/Builder_Events.h"
 #include "zorvex-build/Builder_Messages.h"
@@ -198,6 +200,97 @@ constexpr ActionName kNames[] = {
     {16, 1622, "line_color", "action_line_color", N, _, "c", _, _, "colour"},
 };
 
+// The choices of menu arguments by name. Lists shared by several actions come first.
+constexpr NamedValue kCompare[] = {{"equal", 0}, {"smaller", 1}, {"larger", 2}};
+constexpr NamedValue kAgainst[] = {{"solid", 0}, {"all", 1}};
+constexpr NamedValue kTransitions[] = {{"none", 0},
+                                       {"create_from_left", 1},
+                                       {"create_from_right", 2},
+                                       {"create_from_top", 3},
+                                       {"create_from_bottom", 4},
+                                       {"create_from_center", 5},
+                                       {"shift_from_left", 6},
+                                       {"shift_from_right", 7},
+                                       {"shift_from_top", 8},
+                                       {"shift_from_bottom", 9},
+                                       {"interlaced_from_left", 10},
+                                       {"interlaced_from_right", 11},
+                                       {"interlaced_from_top", 12},
+                                       {"interlaced_from_bottom", 13},
+                                       {"push_from_left", 14},
+                                       {"push_from_right", 15},
+                                       {"push_from_top", 16},
+                                       {"push_from_bottom", 17},
+                                       {"rotate_left", 18},
+                                       {"rotate_right", 19},
+                                       {"blend", 20},
+                                       {"fade_out_and_in", 21}};
+constexpr NamedValue kParticleShapes[] = {
+    {"pixel", 0},      {"disk", 1},   {"square", 2}, {"line", 3},  {"star", 4},
+    {"circle", 5},     {"ring", 6},   {"sphere", 7}, {"flare", 8}, {"spark", 9},
+    {"explosion", 10}, {"cloud", 11}, {"smoke", 12}, {"snow", 13}};
+constexpr NamedValue kWrap[] = {{"horizontal", 0}, {"vertical", 1}, {"both", 2}};
+constexpr NamedValue kEndAction[] = {{"stop", 0}, {"restart", 1}, {"continue", 2}, {"reverse", 3}};
+constexpr NamedValue kMirror[] = {{"none", 0}, {"horizontal", 1}, {"vertical", 2}, {"both", 3}};
+constexpr NamedValue kAlarms[] = {{"alarm_0", 0}, {"alarm_1", 1},   {"alarm_2", 2},
+                                  {"alarm_3", 3}, {"alarm_4", 4},   {"alarm_5", 5},
+                                  {"alarm_6", 6}, {"alarm_7", 7},   {"alarm_8", 8},
+                                  {"alarm_9", 9}, {"alarm_10", 10}, {"alarm_11", 11}};
+constexpr NamedValue kMouseButtons[] = {{"none", 0}, {"left", 1}, {"right", 2}, {"middle", 3}};
+constexpr NamedValue kBackColors[] = {
+    {"none", 0},  {"black", 1},   {"gray", 2},  {"silver", 3},   {"white", 4}, {"maroon", 5},
+    {"green", 6}, {"olive", 7},   {"navy", 8},  {"purple", 9},   {"teal", 10}, {"red", 11},
+    {"lime", 12}, {"yellow", 13}, {"blue", 14}, {"fuchsia", 15}, {"aqua", 16}};
+constexpr NamedValue kBarColors[] = {
+    {"green_to_red", 0}, {"white_to_black", 1}, {"black", 2}, {"gray", 3},  {"silver", 4},
+    {"white", 5},        {"maroon", 6},         {"green", 7}, {"olive", 8}, {"navy", 9},
+    {"purple", 10},      {"teal", 11},          {"red", 12},  {"lime", 13}, {"yellow", 14},
+    {"blue", 15},        {"fuchsia", 16},       {"aqua", 17}};
+constexpr NamedValue kColorKinds[] = {{"mixed", 0}, {"changing", 1}};
+constexpr NamedValue kEmitterShapes[] = {
+    {"rectangle", 0}, {"ellipse", 1}, {"diamond", 2}, {"line", 3}};
+constexpr NamedValue kAlign[] = {{"left", 0}, {"center", 1}, {"right", 2}};
+constexpr NamedValue kScreenModes[] = {{"switch", 0}, {"window", 1}, {"fullscreen", 2}};
+constexpr NamedValue kEffects[] = {
+    {"explosion", 0}, {"ring", 1},  {"ellipse", 2}, {"firework", 3}, {"smoke", 4}, {"smokeup", 5},
+    {"star", 6},      {"spark", 7}, {"flare", 8},   {"cloud", 9},    {"rain", 10}, {"snow", 11}};
+
+// Every menu argument of the table, by action id and argument place.
+struct ChoiceArg {
+  int32_t action_id;
+  size_t arg;
+  std::span<const NamedValue> names;
+};
+constexpr ChoiceArg kChoiceArgs[] = {
+    {112, 0, kWrap},
+    {115, 2, kAgainst},
+    {116, 1, kAgainst},
+    {117, 2, kEndAction},
+    {303, 3, kMirror},
+    {501, 0, kTransitions},
+    {502, 0, kTransitions},
+    {503, 0, kTransitions},
+    {504, 1, kTransitions},
+    {601, 1, kAlarms},
+    {1009, 2, kCompare},
+    {1010, 2, kAgainst},
+    {1011, 2, kAgainst},
+    {1013, 2, kCompare},
+    {1016, 0, kMouseButtons},
+    {1102, 1, kCompare},
+    {1202, 1, kCompare},
+    {1302, 1, kCompare},
+    {1303, 4, kBackColors},
+    {1303, 5, kBarColors},
+    {1404, 1, kParticleShapes},
+    {1405, 1, kParticleShapes},
+    {1406, 1, kColorKinds},
+    {1411, 1, kEmitterShapes},
+    {1614, 1, kAlign},
+    {1616, 0, kScreenModes},
+    {1618, 0, kEffects},
+};
+
 struct ArgKindInfo {
   char letter;
   int32_t kind;
@@ -234,7 +327,31 @@ std::string Plural(size_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+bool IsBareWord(const std::string& text) {
+  return !text.empty() && !(text[0] >= '0' && text[0] <= '9') &&
+         text.find_first_not_of(
+             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+             std::string::npos;
+}
+
+bool IsBuiltinConstant(const std::string& text) {
+  static const CConstantTable builtin = [] {
+    CConstantTable t;
+    AddBuiltinConstants(t);
+    return t;
+  }();
+  return builtin.Find(text) != nullptr;
+}
+
 }  // namespace
+
+bool ChoiceTextReadsBack(const ActionName& a, size_t arg, const std::string& text) {
+  const std::span<const NamedValue> names = ActionArgChoices(a, arg);
+  if (names.empty() || IsWholeNumberText(text)) return true;
+  for (const NamedValue& n : names)
+    if (text == n.name) return false;
+  return !IsBareWord(text) || IsBuiltinConstant(text);
+}
 
 bool IsWholeNumberText(const std::string& s) {
   size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
@@ -277,6 +394,39 @@ const ActionName* FindActionName(int32_t library_id, int32_t action_id) {
 
 std::string ActionFullName(const ActionName& a) {
   return std::string(FindActionLibrary(a.library_id)->name) + "." + a.name;
+}
+
+std::span<const NamedValue> ActionArgChoices(const ActionName& a, size_t arg) {
+  for (const ChoiceArg& c : kChoiceArgs)
+    if (c.action_id == a.action_id && c.arg == arg) return c.names;
+  return {};
+}
+
+bool ChoiceByName(const CProject& project, const ActionName& a, size_t arg, const std::string& text,
+                  std::string& out, std::string& error) {
+  const std::span<const NamedValue> names = ActionArgChoices(a, arg);
+  if (names.empty()) return false;
+  std::vector<std::string> all;
+  for (const NamedValue& n : names) {
+    if (text == n.name) {
+      out = std::to_string(n.value);
+      return true;
+    }
+    all.push_back(n.name);
+  }
+  // Code stays code: an expression, a constant or a resource; a bare word that is none of these
+  // is taken for a mistyped choice (a variable is written in parentheses: "(kind)").
+  if (!IsBareWord(text) || IsBuiltinConstant(text)) return false;
+  for (const std::string& c : project.settings.constant_names)
+    if (c == text) return false;
+  for (int k = 0; k < kProjectKindCount; ++k)
+    if (project.Find(static_cast<ProjectKind>(k), text) >= 0) return false;
+  std::string list;
+  for (const std::string& n : all)
+    list += (list.empty() ? "" : ", ") + n;
+  error = "no choice \"" + text + "\" for " + ActionFullName(a) + DidYouMean(text, all) +
+          " (its choices: " + list + ", or their numbers)";
+  return true;
 }
 
 int32_t ActionArgKind(char letter) {
@@ -391,6 +541,9 @@ bool ReadNamedAction(const CActionSource& source, const Json& v, const std::stri
     } else {
       return f.Fail(arg_field, "expected a string or a number");
     }
+    if (arg.is_string() && entry->args[i] == static_cast<char>(ActionArg::kChoice) &&
+        ChoiceByName(source.project, *entry, i, arg.get<std::string>(), text, why) && !why.empty())
+      return f.Fail(arg_field, why);
     const ArgKindInfo& kind = ArgInfo(entry->args[i]);
     if (kind.is_resource && !IsWholeNumberText(text) &&
         source.project.Find(kind.resource, text) < 0)

@@ -64,6 +64,16 @@ const ActionLibrary* FindActionLibrary(const std::string& name);
 const ActionName* FindActionName(int32_t library_id, int32_t action_id);
 // "move.set_motion"
 std::string ActionFullName(const ActionName& a);
+// The names of a menu argument's choices (empty when the argument has none).
+std::span<const NamedValue> ActionArgChoices(const ActionName& a, size_t arg);
+// A menu argument written as text: its choice's number when the text names one (true, `out`
+// set); an error naming the choices when the text is a bare word that is neither a choice nor
+// a constant nor a resource (true, `error` set); false for other code, read as before.
+bool ChoiceByName(const CProject& project, const ActionName& a, size_t arg, const std::string& text,
+                  std::string& out, std::string& error);
+// Whether a menu argument's stored text reads back as itself: a number, or code that is no
+// choice name and not taken for one (a bare word only when it is a built-in constant).
+bool ChoiceTextReadsBack(const ActionName& a, size_t arg, const std::string& text);
 // The stored kind number of an argument letter.
 int32_t ActionArgKind(char letter);
 

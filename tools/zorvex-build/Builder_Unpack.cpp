@@ -350,6 +350,7 @@ const ActionName* CUnpacker::Nameable(const CAction& a) const {
   if (a.applies_to < -2) return nullptr;
   std::vector<std::string> args(a.arguments.begin(), a.arguments.begin() + a.argument_count);
   for (size_t i = 0; i < args.size(); ++i) {
+    if (!ChoiceTextReadsBack(*entry, i, args[i])) return nullptr;
     ProjectKind kind;
     if (!ActionArgResource(entry->args[i], kind)) continue;
     const std::string& text = args[i];
@@ -366,6 +367,15 @@ const ActionName* CUnpacker::Nameable(const CAction& a) const {
   return stored == made ? entry : nullptr;
 }
 
+// A menu argument's choice by name, when the stored text is exactly the number the name reads
+// back as.
+Json ChoiceName(const ActionName& entry, size_t arg, const std::string& text) {
+  if (!IsWholeNumberText(text)) return nullptr;
+  for (const NamedValue& n : ActionArgChoices(entry, arg))
+    if (std::to_string(n.value) == text) return n.name;
+  return nullptr;
+}
+
 bool CUnpacker::NamedAction(const CAction& a, const ActionName& entry, const fs::path& folder,
                             const std::string& stem, Json& out) {
   Json args = Json::array();
@@ -374,6 +384,8 @@ bool CUnpacker::NamedAction(const CAction& a, const ActionName& entry, const fs:
     Json v;
     if (entry.kind == CAction::kCode) {
       if (!Code(text, folder, stem, v)) return false;
+    } else if (const Json name = ChoiceName(entry, static_cast<size_t>(i), text); !name.is_null()) {
+      v = name;
     } else {
       // Numbers as numbers where they read back as the same text.
       const Json number = Json::parse(text, nullptr, false);

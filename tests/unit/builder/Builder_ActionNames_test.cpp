@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "Builder_Test_Project.h"
@@ -232,6 +233,94 @@ TEST(BuilderActionNames, FaultsNameTheFileTheFieldAndTheAction) {
     EXPECT_EQ(error(c.action), c.want) << c.action;
 }
 
+// Menu arguments take their choice's name or its number; code (a constant, an expression, a
+// resource) stays code; a bare word that is none of these names the choices.
+TEST(BuilderActionNames, ChoicesByName) {
+  CTestProject t = NamedProject("namedchoices");
+  const struct {
+    const char* action;
+    size_t arg;
+    const char* stored;  // the argument as stored, or the error after the field
+  } cases[] = {
+      {R"({"control.if_variable": ["x", 1, "equal"]})", 2, "0"},
+      {R"({"score.if": [10, "smaller"]})", 1, "1"},
+      {R"({"lives.if": [1, "larger"]})", 1, "2"},
+      {R"({"health.if": [1, 2]})", 1, "2"},
+      {R"({"move.path": ["pth_a", 4, "reverse", 1]})", 2, "3"},
+      {R"({"move.wrap": ["both"]})", 0, "2"},
+      {R"({"move.contact": [0, 10, "all"]})", 2, "1"},
+      {R"({"move.bounce": [false, "solid"]})", 1, "0"},
+      {R"({"sprite.transform": [1, 1, 0, "vertical"]})", 3, "2"},
+      {R"({"room.go": [-1, "fade_out_and_in"]})", 1, "21"},
+      {R"({"room.next": ["interlaced_from_top"]})", 0, "12"},
+      {R"({"timing.alarm": [30, "alarm_11"]})", 1, "11"},
+      {R"({"control.if_empty": [0, 0, "all"]})", 2, "1"},
+      {R"({"control.if_mouse": ["middle"]})", 0, "3"},
+      {R"({"health.draw": [0, 0, 9, 9, "aqua", "aqua"]})", 4, "16"},
+      {R"({"health.draw": [0, 0, 9, 9, "none", "white_to_black"]})", 5, "1"},
+      {R"({"particles.type": [0, "snow", -1, 1, 1, 0]})", 1, "13"},
+      {R"({"particles.type_old": [0, "pixel", 1, 1, 0, 0]})", 1, "0"},
+      {R"({"particles.color": [0, "changing", 0, 0, 1, 1]})", 1, "1"},
+      {R"({"particles.emitter": [0, "diamond", 0, 1, 0, 1]})", 1, "2"},
+      {R"({"draw.font": [-1, "center"]})", 1, "1"},
+      {R"({"draw.fullscreen": ["window"]})", 0, "1"},
+      {R"({"draw.effect": ["smokeup", 0, 0, 1, 0, false]})", 0, "5"},
+      // Code is left alone.
+      {R"({"particles.type": [0, "pt_shape_star", -1, 1, 1, 0]})", 1, "pt_shape_star"},
+      {R"x({"score.if": [10, "(op)"]})x", 1, "(op)"},
+      {R"({"score.if": [10, "spr_a"]})", 1, "spr_a"},
+      // A bad name, near a choice or not.
+      {R"({"score.if": [10, "equl"]})", 1,
+       "score.if[1]\": no choice \"equl\" for score.if (did you mean \"equal\"?) (its choices: "
+       "equal, smaller, larger, or their numbers)"},
+      {R"({"particles.emitter": [0, "square", 0, 1, 0, 1]})", 1,
+       "particles.emitter[1]\": no choice \"square\" for particles.emitter (its choices: "
+       "rectangle, ellipse, diamond, line, or their numbers)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    t.Write("objects/obj_a.json", std::string(R"({"events": {"step": [)") + c.action + "]}}");
+    if (std::strchr(c.stored, ':')) {
+      EXPECT_EQ(t.Error(), std::string("objects/obj_a.json: field \"events.step[0].") + c.stored);
+      continue;
+    }
+    auto game = t.Load();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->resources.objects.Get(0)->EventOf(3, 0)->actions[0].arguments[c.arg], c.stored);
+  }
+  // Every menu argument has names, and only menu arguments; the names are numbered 0, 1, 2, …
+  // and the project format's choice table lists them in that order beside the argument.
+  std::ifstream doc(fs::path(ZORVEX_TEST_DATA_DIR) / "../docs/PROJECT_FORMAT.md");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(doc, line);)
+    lines.push_back(line);
+  for (const ActionName& a : ActionNames()) {
+    std::vector<std::string> arg_names;
+    for (std::string rest = a.arg_names; !rest.empty();) {
+      const size_t comma = rest.find(", ");
+      arg_names.push_back(rest.substr(0, comma));
+      rest = comma == std::string::npos ? "" : rest.substr(comma + 2);
+    }
+    for (size_t i = 0; i < std::strlen(a.args); ++i) {
+      const std::string at = "`" + ActionFullName(a) + "` " + arg_names[i];
+      const auto names = ActionArgChoices(a, i);
+      EXPECT_EQ(names.empty(), a.args[i] != 'M') << at;
+      std::string list;
+      for (size_t k = 0; k < names.size(); ++k) {
+        EXPECT_EQ(names[k].value, static_cast<int32_t>(k)) << at;
+        list += (k ? ", " : "") + std::string(names[k].name);
+      }
+      if (names.empty()) continue;
+      bool documented = false;
+      for (const std::string& line : lines)
+        documented |= (line.find(at + ",") != std::string::npos ||
+                       line.find(at + " |") != std::string::npos) &&
+                      line.ends_with("| " + list + " |");
+      EXPECT_TRUE(documented) << at << ": " << list;
+    }
+  }
+}
+
 TEST(BuilderActionNames, ArgumentsThatDoNotCompileNameTheAction) {
   CTestProject t = NamedProject("namedcode");
   t.Write("objects/obj_a.json", R"({"events": {"step": [
@@ -278,7 +367,7 @@ TEST(BuilderActionNames, UnpackingWritesNames) {
   for (const char* line : {R"({"move.set_motion": [0, 4.5], "relative": true},)",
                            R"({"control.if": ["x > 1"], "applies_to": "obj_wall", "not": true},)",
                            R"({"control.code": ["obj_a_create_2.zvs"]},)",
-                           R"({"move.path": [-1, 4, 0, 1]},)", R"("library": 1,)"})
+                           R"({"move.path": [-1, 4, "stop", 1]},)", R"("library": 1,)"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   CProject again;
   ASSERT_TRUE(ReadProject(dir / "project", again, error)) << error;
