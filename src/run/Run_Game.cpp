@@ -35,6 +35,8 @@ CGameCore::~CGameCore() {
   // resources free their textures afterwards into an empty table, which does nothing.
   graphics.GraphicsStop();
   graphics.window.form = nullptr;
+  // The states go before the window system: side windows leave the message loop as they close.
+  states.Clear();
 }
 
 }  // namespace zorvex

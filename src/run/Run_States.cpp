@@ -9,9 +9,13 @@ size_t NewStateSlot() {
   return next++;
 }
 
-CStateTable::~CStateTable() {
+CStateTable::~CStateTable() { Clear(); }
+
+void CStateTable::Clear() {
   for (size_t i = made_.size(); i-- > 0;)
     made_[i].free(made_[i].state);
+  made_.clear();
+  slots_.assign(slots_.size(), nullptr);
 }
 
 void CStateTable::Make(const CStateType& type) {

@@ -33,6 +33,9 @@ class CStateTable {
   // States go in the reverse order they were made.
   ~CStateTable();
 
+  // Frees every state, in the reverse order they were made.
+  void Clear();
+
   // Makes the state of the type unless it is there already.
   void Make(const CStateType& type);
 
