@@ -368,9 +368,11 @@ int RunRunner(CGame& game) {
         game.loop.Terminate();
       },
       false);
+  // The load starts at the loop's first turn: the window system is up once the window exists,
+  // so waiting a tenth of a second for it, as a desktop toolkit must, only delays the game.
   CMessageLoop::TimerId start_timer = 0;
   start_timer = game.loop.AddTimer(
-      100,
+      0,
       [&game, &start_timer, &end_timer]() {
         game.loop.SetTimerEnabled(start_timer, false);
         game.window.SetVisible(false);

@@ -1,5 +1,7 @@
 #include "platform/Platform_Media.h"
 
+#include "platform/Platform_Ffmpeg.h"
+
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
@@ -8,126 +10,39 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavcodec/version.h>
-#include <libavformat/avformat.h>
-#include <libavformat/version.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
-#include <libavutil/macros.h>
-#include <libavutil/opt.h>
-#include <libavutil/version.h>
-#include <libswresample/swresample.h>
-#include <libswresample/version.h>
-}
+#include <mutex>
 
 namespace zorvex {
 
 namespace {
 
-// The decoders are loaded when first needed, not at start: linked in, ffmpeg's libraries and
-// everything they pull in (over a hundred shared objects) would be mapped into every run.
-#define ZV_AVUTIL(X)           \
-  X(av_log_set_level)          \
-  X(av_strerror)               \
-  X(av_rescale_rnd)            \
-  X(av_channel_layout_default) \
-  X(av_frame_alloc)            \
-  X(av_frame_free)             \
-  X(av_frame_unref)
-#define ZV_AVCODEC(X)              \
-  X(avcodec_alloc_context3)        \
-  X(avcodec_free_context)          \
-  X(avcodec_parameters_to_context) \
-  X(avcodec_open2)                 \
-  X(av_packet_alloc)               \
-  X(av_packet_free)                \
-  X(av_packet_unref)               \
-  X(avcodec_send_packet)           \
-  X(avcodec_receive_frame)
-#define ZV_AVFORMAT(X)         \
-  X(avformat_open_input)       \
-  X(avformat_close_input)      \
-  X(avformat_find_stream_info) \
-  X(av_find_best_stream)       \
-  X(av_read_frame)
-#define ZV_SWRESAMPLE(X) \
-  X(swr_alloc_set_opts2) \
-  X(swr_init)            \
-  X(swr_free)            \
-  X(swr_get_delay)       \
-  X(swr_convert)
-#define ZV_FLUIDSYNTH(X)     \
-  X(new_fluid_settings)      \
-  X(delete_fluid_settings)   \
-  X(fluid_settings_setnum)   \
-  X(fluid_settings_setint)   \
-  X(fluid_settings_setstr)   \
-  X(new_fluid_synth)         \
-  X(delete_fluid_synth)      \
-  X(fluid_synth_sfload)      \
-  X(new_fluid_player)        \
-  X(delete_fluid_player)     \
-  X(fluid_player_add_mem)    \
-  X(fluid_player_play)       \
-  X(fluid_player_get_status) \
-  X(fluid_player_set_loop)   \
-  X(fluid_player_set_tempo)  \
-  X(fluid_synth_write_s16)   \
+#define ZV_FLUIDSYNTH(X)         \
+  X(new_fluid_settings)          \
+  X(delete_fluid_settings)       \
+  X(fluid_settings_setnum)       \
+  X(fluid_settings_setint)       \
+  X(fluid_settings_setstr)       \
+  X(new_fluid_synth)             \
+  X(delete_fluid_synth)          \
+  X(fluid_synth_sfload)          \
+  X(fluid_synth_get_sfont_by_id) \
+  X(fluid_synth_add_sfont)       \
+  X(fluid_synth_remove_sfont)    \
+  X(new_fluid_player)            \
+  X(delete_fluid_player)         \
+  X(fluid_player_add_mem)        \
+  X(fluid_player_play)           \
+  X(fluid_player_get_status)     \
+  X(fluid_player_set_loop)       \
+  X(fluid_player_set_tempo)      \
+  X(fluid_synth_write_s16)       \
   X(fluid_set_log_function)
-
-#define ZV_POINTER(name) decltype(&::name) name = nullptr;
-#define ZV_LOOKUP(name)                                             \
-  name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  ok = ok && name != nullptr;
-
-// Opens the first library of the names that loads; null when none does.
-void* OpenLibrary(std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (void* h = dlopen(n, RTLD_NOW | RTLD_LOCAL)) return h;
-  return nullptr;
-}
-
-#define ZV_SONAME(lib, major) "lib" lib ".so." AV_STRINGIFY(major)
-
-struct CFfmpeg {
-  ZV_AVUTIL(ZV_POINTER)
-  ZV_AVCODEC(ZV_POINTER)
-  ZV_AVFORMAT(ZV_POINTER)
-  ZV_SWRESAMPLE(ZV_POINTER)
-  bool ok = true;
-  CFfmpeg() {
-    void* handle = OpenLibrary({ZV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), "libavutil.so"});
-    ok = handle != nullptr;
-    if (handle) {
-      ZV_AVUTIL(ZV_LOOKUP)
-    }
-    handle = OpenLibrary({ZV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), "libavcodec.so"});
-    ok = ok && handle != nullptr;
-    if (handle) {
-      ZV_AVCODEC(ZV_LOOKUP)
-    }
-    handle = OpenLibrary({ZV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR), "libavformat.so"});
-    ok = ok && handle != nullptr;
-    if (handle) {
-      ZV_AVFORMAT(ZV_LOOKUP)
-    }
-    handle =
-        OpenLibrary({ZV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR), "libswresample.so"});
-    ok = ok && handle != nullptr;
-    if (handle) {
-      ZV_SWRESAMPLE(ZV_LOOKUP)
-    }
-  }
-};
 
 struct CFluidSynth {
   ZV_FLUIDSYNTH(ZV_POINTER)
   bool ok = true;
   CFluidSynth() {
-    void* handle = OpenLibrary({"libfluidsynth.so.3", "libfluidsynth.so"});
+    void* handle = OpenFirstLibrary({"libfluidsynth.so.3", "libfluidsynth.so"});
     ok = handle != nullptr;
     if (handle) {
       ZV_FLUIDSYNTH(ZV_LOOKUP)
@@ -135,11 +50,7 @@ struct CFluidSynth {
   }
 };
 
-// Loaded once per process and never unloaded; the libraries keep no state of ours.
-const CFfmpeg* Ffmpeg() {
-  static const CFfmpeg api;
-  return api.ok ? &api : nullptr;
-}
+// Loaded once per process and never unloaded; the library keeps no state of ours.
 const CFluidSynth* FluidSynth() {
   static const CFluidSynth api;
   return api.ok ? &api : nullptr;
@@ -376,8 +287,55 @@ struct PlayerCloser {
 // The synthesizer renders in blocks of this many frames; the end is found block by block.
 constexpr int32_t kMidiBlock = 512;
 
+fluid_settings_t* NewSynthSettings(int32_t rate) {
+  fluid_settings_t* settings = FluidSynth()->new_fluid_settings();
+  if (!settings) return nullptr;
+  FluidSynth()->fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  FluidSynth()->fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  // The synthesizer's default level leaves music far quieter than sampled sounds.
+  FluidSynth()->fluid_settings_setnum(settings, "synth.gain", 0.5);
+  // The player's clock is the frames we render, so the music keeps time with the mix.
+  FluidSynth()->fluid_settings_setstr(settings, "player.timing-source", "sample");
+  return settings;
+}
+
+// A soundfont is read once per process, not once per MIDI sound and play: it took a fifth of a
+// second and its own copy of the samples each time. A synthesizer of its own loads it and lives
+// as long as the process (a synthesizer deletes the fonts it loaded); the players' synthesizers
+// put it on their stacks and take it off before they go. Null when it does not load.
+fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
+  struct Loaded {
+    std::string path;
+    fluid_sfont_t* font;
+  };
+  static std::mutex mutex;
+  static std::vector<Loaded>* loaded = new std::vector<Loaded>;  // lives as long as the process
+  std::lock_guard<std::mutex> lock(mutex);
+  for (const Loaded& l : *loaded)
+    if (l.path == path) return l.font;
+  for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+    FluidSynth()->fluid_set_log_function(level, QuietLog, nullptr);
+  fluid_settings_t* settings = NewSynthSettings(rate);
+  fluid_synth_t* owner = settings ? FluidSynth()->new_fluid_synth(settings) : nullptr;
+  const int id = owner ? FluidSynth()->fluid_synth_sfload(owner, path.c_str(), 0) : FLUID_FAILED;
+  fluid_sfont_t* font =
+      id == FLUID_FAILED ? nullptr : FluidSynth()->fluid_synth_get_sfont_by_id(owner, id);
+  if (!font) {
+    if (owner) FluidSynth()->delete_fluid_synth(owner);
+    if (settings) FluidSynth()->delete_fluid_settings(settings);
+    return nullptr;
+  }
+  loaded->push_back({path, font});
+  return font;
+}
+
 class CMidiReader final : public CMediaReader {
  public:
+  ~CMidiReader() override {
+    player_.reset();
+    if (synth_ && font_) FluidSynth()->fluid_synth_remove_sfont(synth_.get(), font_);
+  }
+
   bool Open(std::shared_ptr<const std::vector<uint8_t>> data, int32_t rate, std::string& why) {
     data_ = std::move(data);
     rate_ = rate;
@@ -386,19 +344,15 @@ class CMidiReader final : public CMediaReader {
     if (!FluidSynth()) return why = "fluidsynth is not installed", false;
     const std::string font = MidiSoundFontPath();
     if (font.empty()) return why = "no General MIDI soundfont installed", false;
-    for (int level = 0; level < LAST_LOG_LEVEL; ++level)
-      FluidSynth()->fluid_set_log_function(level, QuietLog, nullptr);
-    settings_.reset(FluidSynth()->new_fluid_settings());
+    font_ = SharedSoundFont(font, rate);
+    if (!font_) return why = "the soundfont does not load", false;
+    settings_.reset(NewSynthSettings(rate));
     if (!settings_) return why = "no synthesizer settings", false;
-    FluidSynth()->fluid_settings_setnum(settings_.get(), "synth.sample-rate", rate);
-    FluidSynth()->fluid_settings_setint(settings_.get(), "synth.cpu-cores", 1);
-    // The synthesizer's default level leaves music far quieter than sampled sounds.
-    FluidSynth()->fluid_settings_setnum(settings_.get(), "synth.gain", 0.5);
-    // The player's clock is the frames we render, so the music keeps time with the mix.
-    FluidSynth()->fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
     synth_.reset(FluidSynth()->new_fluid_synth(settings_.get()));
-    if (!synth_ || FluidSynth()->fluid_synth_sfload(synth_.get(), font.c_str(), 1) == FLUID_FAILED)
+    if (!synth_ || FluidSynth()->fluid_synth_add_sfont(synth_.get(), font_) == FLUID_FAILED) {
+      font_ = nullptr;
       return why = "the soundfont does not load", false;
+    }
     player_.reset(FluidSynth()->new_fluid_player(synth_.get()));
     if (!player_ ||
         FluidSynth()->fluid_player_add_mem(player_.get(), data_->data(), data_->size()) !=
@@ -451,6 +405,7 @@ class CMidiReader final : public CMediaReader {
   std::unique_ptr<fluid_settings_t, SettingsCloser> settings_;
   std::unique_ptr<fluid_synth_t, SynthCloser> synth_;
   std::unique_ptr<fluid_player_t, PlayerCloser> player_;
+  fluid_sfont_t* font_ = nullptr;  // shared: taken off the stack, never deleted, by this reader
   int32_t rate_ = 0;
   int16_t block_[2 * kMidiBlock] = {};
   int32_t at_ = 0, length_ = 0;
