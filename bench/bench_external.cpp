@@ -32,9 +32,9 @@ std::string LibraryPath() {
 }
 
 void PerCall(benchmark::State& state, int64_t calls) {
-  state.counters["per_call"] = benchmark::Counter(
-      static_cast<double>(calls),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_call"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 // Runs `code` (a loop of kCalls calls) for a temporary instance as often as the benchmark asks.
@@ -60,13 +60,20 @@ void RunLoop(benchmark::State& state, CGame& game, const std::string& code) {
 const NativeKind kFourReals[] = {NativeKind::kReal, NativeKind::kReal, NativeKind::kReal,
                                  NativeKind::kReal};
 
-void BM_TableCall(benchmark::State& state) {
+// nt_add4 defined in the game's table; -1 (and the benchmark skipped) when it cannot be.
+int32_t DefineAdd4(benchmark::State& state, CGame& game) {
   const std::string path = LibraryPath();
-  if (path.empty()) return state.SkipWithError("no library: set ZORVEX_TEST_LIBRARY");
+  const int32_t id = path.empty() ? -1
+                                  : game.dlls.Define(ToGamePath(path), "nt_add4", kDllCdecl,
+                                                     kFourReals, NativeKind::kReal);
+  if (id < 0) state.SkipWithError("nt_add4 cannot be defined: set ZORVEX_TEST_LIBRARY");
+  return id;
+}
+
+void BM_TableCall(benchmark::State& state) {
   CGame game;
-  const int32_t id =
-      game.dlls.Define(ToGamePath(path), "nt_add4", kDllCdecl, kFourReals, NativeKind::kReal);
-  if (id < 0) return state.SkipWithError("nt_add4 cannot be defined");
+  const int32_t id = DefineAdd4(state, game);
+  if (id < 0) return;
   RValue args[4] = {1.0, 2.0, 3.0, 4.0};
   RValue result;
   for (auto _ : state) {
@@ -78,12 +85,9 @@ void BM_TableCall(benchmark::State& state) {
 BENCHMARK(BM_TableCall);
 
 void BM_ExternalCall(benchmark::State& state) {
-  const std::string path = LibraryPath();
-  if (path.empty()) return state.SkipWithError("no library: set ZORVEX_TEST_LIBRARY");
   CGame game;
-  const int32_t id =
-      game.dlls.Define(ToGamePath(path), "nt_add4", kDllCdecl, kFourReals, NativeKind::kReal);
-  if (id < 0) return state.SkipWithError("nt_add4 cannot be defined");
+  const int32_t id = DefineAdd4(state, game);
+  if (id < 0) return;
   RunLoop(state, game,
           "var i, s; s = 0; for (i = 0; i < " + std::to_string(kCalls) +
               "; i += 1) s += external_call(" + std::to_string(id) + ", i, 1, 2, 3); return s");

@@ -35,11 +35,11 @@ ZV_TEMPLATE_HANDLER(F_external_define_mixed, (int kCount), (kCount)) {
   NativeKind kinds[kDllMaxMixedArguments + 1];
   for (int i = 0; i < kCount; ++i)
     kinds[i] = DllKind(args[2 + i]);
-  ReportIfFailed(game,
-                 game.dlls.Define(args[0].str, args[1].str, kDllCdecl,
-                                  std::span(kinds, static_cast<size_t>(kCount)),
-                                  DllKind(args[2 + kCount])),
-                 result);
+  ReportIfFailed(
+      game,
+      game.dlls.Define(args[0].str, args[1].str, kDllCdecl,
+                       std::span(kinds, static_cast<size_t>(kCount)), DllKind(args[2 + kCount])),
+      result);
 }
 
 // external_define5 ... external_define8: library, name, result kind; N reals, cdecl.
@@ -48,8 +48,8 @@ ZV_TEMPLATE_HANDLER(F_external_define_reals, (int kCount), (kCount)) {
   NativeKind kinds[kCount];
   for (NativeKind& k : kinds)
     k = NativeKind::kReal;
-  ReportIfFailed(game, game.dlls.Define(args[0].str, args[1].str, kDllCdecl, kinds, DllKind(args[2])),
-                 result);
+  ReportIfFailed(
+      game, game.dlls.Define(args[0].str, args[1].str, kDllCdecl, kinds, DllKind(args[2])), result);
 }
 
 ZV_HANDLER(F_external_call) {

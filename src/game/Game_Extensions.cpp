@@ -120,8 +120,8 @@ bool PrepareExtensions(CGameCore& game) {
         } else if (file.kind == CExtensionFile::kScript && !f.code.empty()) {
           auto code = std::make_unique<CCode>(f.code, false);
           if (!code->Compile(lang)) {
-            const std::string message =
-                "COMPILATION ERROR in extension package " + package.name + "\r" + lang.error.message;
+            const std::string message = "COMPILATION ERROR in extension package " + package.name +
+                                        "\r" + lang.error.message;
             ClearError(lang);
             game.errors.Deliver(message, true);
             return false;

@@ -23,7 +23,7 @@ inline constexpr std::string_view kExtensionSecureMessage =
 
 // The prepared functions, indexed by function id.
 struct CExtensionRuntime {
-  std::vector<int32_t> library_ids;  // the external function (run/Support_DLL.h), or -1
+  std::vector<int32_t> library_ids;             // the external function (run/Support_DLL.h), or -1
   std::vector<std::unique_ptr<CCode>> scripts;  // compiled code of a script function, or none
 };
 

@@ -75,7 +75,8 @@ std::vector<std::string> LibraryCandidates(std::string_view game_name,
 void* LoadLibraryFile(const std::string& path) {
   // The path always names a folder, so the system's library folders are never searched; the
   // library's own symbols stay its own.
-  if (path.find('/') == std::string::npos) return ::dlopen(("./" + path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (path.find('/') == std::string::npos)
+    return ::dlopen(("./" + path).c_str(), RTLD_NOW | RTLD_LOCAL);
   return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
@@ -107,8 +108,7 @@ CNativeCall::~CNativeCall() = default;
 CNativeCall::CNativeCall(CNativeCall&&) noexcept = default;
 CNativeCall& CNativeCall::operator=(CNativeCall&&) noexcept = default;
 
-bool CNativeCall::Prepare(void* address, std::span<const NativeKind> arguments,
-                          NativeKind result) {
+bool CNativeCall::Prepare(void* address, std::span<const NativeKind> arguments, NativeKind result) {
   impl_.reset();
   if (!address || arguments.size() > static_cast<size_t>(kMaxNativeArguments)) return false;
   auto impl = std::make_unique<CImpl>();

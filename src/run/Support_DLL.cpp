@@ -62,9 +62,8 @@ const RFunction* CDllTable::Entry(int32_t id) const {
   return &entries_[static_cast<size_t>(id)];
 }
 
-int32_t CDllTable::Define(std::string_view library, const std::string& function,
-                          int32_t call_kind, std::span<const NativeKind> arguments,
-                          NativeKind result) {
+int32_t CDllTable::Define(std::string_view library, const std::string& function, int32_t call_kind,
+                          std::span<const NativeKind> arguments, NativeKind result) {
   const size_t count = arguments.size();
   if (count > static_cast<size_t>(kDllMaxArguments)) return -1;
   if (count > static_cast<size_t>(kDllMaxMixedArguments) &&

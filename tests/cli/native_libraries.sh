@@ -124,14 +124,16 @@ status=$?
 [ "$(grep -c 'In secure mode you cannot use extension packages.' run/err.txt)" = 1 ] ||
   fail "package, secure: $(cat run/err.txt)"
 
-# A missing initialisation function keeps the game from starting; a missing finalisation
-# function ends it with its message after the game ran.
+# A missing initialisation function keeps the game from starting (the finalisation functions
+# still run as the game ends); a missing finalisation function ends it with its message after
+# the game ran.
 sed -i 's/"init": "nat_init"/"init": "nat_begin"/' pkg/extensions/native/package.json
 "$builder" pkg -o pkg.exe || { echo "package build failed"; exit 1; }
 play pkg.exe
 status=$?
 [ "$status" = 0 ] || fail "no init: exit status $status"
-[ -s run/out.txt ] && fail "no init: the game started: $(cat run/out.txt)"
+# The game ends as by any fatal error, and ending it runs the finalisation functions.
+[ "$(cat run/out.txt)" = "native final after 0" ] || fail "no init: the game started: $(cat run/out.txt)"
 grep -q 'Could not locate initialization function nat_begin' run/err.txt ||
   fail "no init: $(cat run/err.txt)"
 sed -i -e 's/"init": "nat_begin"/"init": "nat_init"/' -e 's/"final": "nat_final"/"final": "nat_end"/' \

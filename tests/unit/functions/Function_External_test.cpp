@@ -19,8 +19,8 @@ class ExternalFunctions : public ::testing::Test {
     const char* path = std::getenv("ZORVEX_TEST_LIBRARY");
     if (!path) GTEST_SKIP() << "ZORVEX_TEST_LIBRARY is not set";
     // libzorvex_test_native.so as a game names it: its folder, then zorvex_test_native.dll.
-    lib = ToGamePath(std::filesystem::path(path).parent_path().string()) +
-          "\\ZORVEX_test_native.DLL";
+    lib =
+        ToGamePath(std::filesystem::path(path).parent_path().string()) + "\\ZORVEX_test_native.DLL";
   }
   double Define(std::string_view fn, std::initializer_list<RValue> args) {
     return f.Real(fn, args);
@@ -44,7 +44,10 @@ TEST_F(ExternalFunctions, EveryFormDefinesAndCallsWithItsKinds) {
       {"external_define1", {"nt_text_of", R, S}, "external_call1", {2.5}, "<2.5>"},
       {"external_define2", {"nt_join", S, S, S}, "external_call2", {"a", "b"}, "a+b"},
       // 1000 * 2 + 100 * 3 + 10 * 5 + 'A'
-      {"external_define4", {"nt_mix", R, S, R, S, R}, "external_call4", {2.0, "abc", 5.0, "A"},
+      {"external_define4",
+       {"nt_mix", R, S, R, S, R},
+       "external_call4",
+       {2.0, "abc", 5.0, "A"},
        2415.0},
       // Weighted sums (argument i counts i times) show every place.
       {"external_define5", {"nt_sum5", R}, "external_call5", {1.0, 1.0, 1.0, 1.0, 2.0}, 20.0},

@@ -54,10 +54,11 @@ class Extensions : public testing::RunGameTest {
     CExtensionPackage p;
     p.name = "Tools";
     p.folder_name = "tools";
-    CExtensionFile script = ScriptFile(
-        "util.zvs", {Fn("twice", 0, -1, "return argument0 * 2 + argument1"), Fn("nocode", 1, 0),
-                     Fn("broken", 2, 0, "return nosuch")});
-    script.constants = {{"TOOLS_LEVEL", "3 * 4"}, {"1bad", "0"}, {"TOOLS_TWICE", "TOOLS_LEVEL * 2"}};
+    CExtensionFile script =
+        ScriptFile("util.zvs", {Fn("twice", 0, -1, "return argument0 * 2 + argument1"),
+                                Fn("nocode", 1, 0), Fn("broken", 2, 0, "return nosuch")});
+    script.constants = {
+        {"TOOLS_LEVEL", "3 * 4"}, {"1bad", "0"}, {"TOOLS_TWICE", "TOOLS_LEVEL * 2"}};
     p.files.push_back(std::move(script));
     const char* library = std::getenv("ZORVEX_TEST_LIBRARY");
     if (library) {
@@ -75,8 +76,12 @@ class Extensions : public testing::RunGameTest {
       // More than 4 arguments are reals, whatever kind one declares.
       CExtensionFunction sum11 = Fn("nat_sum11", 9, 11, "", "nt_sum11");
       sum11.argument_kinds[3] = CExtensionFunction::kString;
-      lib.functions = {answer, mix, Fn("nat_sum16", 6, 16, "", "nt_sum16"), join,
-                       Fn("nat_missing", 8, 0, "", "nt_missing"), sum11};
+      lib.functions = {answer,
+                       mix,
+                       Fn("nat_sum16", 6, 16, "", "nt_sum16"),
+                       join,
+                       Fn("nat_missing", 8, 0, "", "nt_missing"),
+                       sum11};
       p.files.push_back(std::move(lib));
     }
     Packages().packages.push_back(std::move(p));
@@ -122,7 +127,8 @@ TEST_F(Extensions, SecureModeDefinesNoLibraryAndRefusesEveryCall) {
   for (int32_t id : Runtime().library_ids)
     EXPECT_EQ(id, -1);
   EXPECT_EQ(Errors(), "");
-  EXPECT_EQ(Eval("return twice(1, 2)"), RValue("!In secure mode you cannot use extension packages."));
+  EXPECT_EQ(Eval("return twice(1, 2)"),
+            RValue("!In secure mode you cannot use extension packages."));
   // The constants are still there.
   EXPECT_EQ(Eval("return TOOLS_LEVEL"), RValue(12.0));
 }
@@ -143,6 +149,11 @@ TEST_F(Extensions, ACompilationErrorStopsThePreparation) {
 // A fresh game per case: a fatal error ends a game for good.
 struct Fresh : Extensions {
   void TestBody() override {}
+  using Extensions::errors;
+  using Extensions::Errors;
+  using Extensions::fatal;
+  using Extensions::game;
+  using Extensions::TakeCalls;
 };
 
 TEST(ExtensionTurns, InitialisationAndFinalisationFunctionsOfTheirOwnFile) {
@@ -157,13 +168,23 @@ TEST(ExtensionTurns, InitialisationAndFinalisationFunctionsOfTheirOwnFile) {
       {"start", "stop", false, true, true, {"start 0 0", "stop 0 0"}, ""},
       {"", "", false, true, true, {}, ""},
       // Found by exact name, in the same file only.
-      {"Start", "stop", false, false, true, {},
-       "Could not locate initialization function Start"},
+      {"Start", "stop", false, false, true, {}, "Could not locate initialization function Start"},
       {"other", "", false, false, true, {}, "Could not locate initialization function other"},
-      {"start", "gone", false, true, false, {"start 0 0"},
+      {"start",
+       "gone",
+       false,
+       true,
+       false,
+       {"start 0 0"},
        "Could not locate finalization function gone"},
       {"fails", "", false, false, true, {}, "In extension function fails:\r"},
-      {"start", "stop", true, false, false, {}, "In secure mode you cannot use extension packages."},
+      {"start",
+       "stop",
+       true,
+       false,
+       false,
+       {},
+       "In secure mode you cannot use extension packages."},
       // Secure mode touches only files that name a function.
       {"", "", true, true, true, {}, ""},
   };
@@ -172,9 +193,9 @@ TEST(ExtensionTurns, InitialisationAndFinalisationFunctionsOfTheirOwnFile) {
     CExtensionPackage p;
     p.name = "P";
     p.folder_name = "tools";
-    CExtensionFile a = ScriptFile(
-        "a.zvs", {Fn("start", 0, 0, "rec('start', id, object_index)"),
-                  Fn("stop", 1, 0, "rec('stop', id, object_index)"), Fn("fails", 2, 0, "return nosuch")});
+    CExtensionFile a = ScriptFile("a.zvs", {Fn("start", 0, 0, "rec('start', id, object_index)"),
+                                            Fn("stop", 1, 0, "rec('stop', id, object_index)"),
+                                            Fn("fails", 2, 0, "return nosuch")});
     a.init_function = c.init;
     a.final_function = c.final;
     p.files = {a, ScriptFile("b.zvs", {Fn("other", 3, 0, "rec('other')")})};
@@ -184,7 +205,9 @@ TEST(ExtensionTurns, InitialisationAndFinalisationFunctionsOfTheirOwnFile) {
     t.TakeCalls();
     EXPECT_EQ(RunExtensionInitialisation(t.game), c.init_ok) << c.init;
     // After a fatal error nothing more is shown, so the finalisation's error is seen alone.
-    if (c.init_ok) EXPECT_EQ(RunExtensionFinalisation(t.game), c.final_ok) << c.final;
+    if (c.init_ok) {
+      EXPECT_EQ(RunExtensionFinalisation(t.game), c.final_ok) << c.final;
+    }
     // Called with a temporary instance (id 0, object 0) as self.
     EXPECT_EQ(t.TakeCalls(), c.calls) << c.init << "/" << c.final;
     if (c.error.empty()) {

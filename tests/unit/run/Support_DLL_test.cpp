@@ -54,9 +54,12 @@ class FakeLoader final : public IDllLoader {
   }
   void* Symbol(void*, const std::string& name) override {
     static const std::map<std::string, void*> symbols = {
-        {"answer", reinterpret_cast<void*>(Answer)},  {"mix", reinterpret_cast<void*>(Mix)},
-        {"sum5", reinterpret_cast<void*>(Sum5)},      {"scribble", reinterpret_cast<void*>(Scribble)},
-        {"greet", reinterpret_cast<void*>(Greet)},    {"nothing", reinterpret_cast<void*>(Nothing)}};
+        {"answer", reinterpret_cast<void*>(Answer)},
+        {"mix", reinterpret_cast<void*>(Mix)},
+        {"sum5", reinterpret_cast<void*>(Sum5)},
+        {"scribble", reinterpret_cast<void*>(Scribble)},
+        {"greet", reinterpret_cast<void*>(Greet)},
+        {"nothing", reinterpret_cast<void*>(Nothing)}};
     auto it = symbols.find(name);
     return it == symbols.end() ? nullptr : it->second;
   }
