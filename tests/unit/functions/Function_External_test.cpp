@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Function_Test_Call.h"
+#include "Test_Library.h"
 #include "platform/Platform_Path.h"
 
 namespace zorvex {
@@ -16,8 +17,8 @@ using testing::FunctionCaller;
 class ExternalFunctions : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* path = std::getenv("ZORVEX_TEST_LIBRARY");
-    if (!path) GTEST_SKIP() << "ZORVEX_TEST_LIBRARY is not set";
+    const std::string path = testing::TestLibraryPath();
+    if (path.empty()) GTEST_SKIP() << "ZORVEX_TEST_LIBRARY is not set";
     // libzorvex_test_native.so as a game names it: its folder, then zorvex_test_native.dll.
     lib =
         ToGamePath(std::filesystem::path(path).parent_path().string()) + "\\ZORVEX_test_native.DLL";

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "../run/RunTestSupport.h"
+#include "Test_Library.h"
 #include "code/Extension_Main.h"
 
 namespace zorvex {
@@ -60,8 +61,8 @@ class Extensions : public testing::RunGameTest {
     script.constants = {
         {"TOOLS_LEVEL", "3 * 4"}, {"1bad", "0"}, {"TOOLS_TWICE", "TOOLS_LEVEL * 2"}};
     p.files.push_back(std::move(script));
-    const char* library = std::getenv("ZORVEX_TEST_LIBRARY");
-    if (library) {
+    const std::string library = testing::TestLibraryPath();
+    if (!library.empty()) {
       fs::copy_file(library, temp / "tools" / "native.dll");
       CExtensionFile lib;
       lib.file_name = "native.dll";
@@ -103,7 +104,7 @@ TEST_F(Extensions, PreparedFunctionsRunByScriptAndByLibrary) {
   EXPECT_EQ(Eval("return nocode()"), RValue(0.0));
   const RValue broken = Eval("return broken()");
   EXPECT_EQ(broken.str.rfind("!In extension function broken:\r", 0), 0u) << broken.str;
-  if (!std::getenv("ZORVEX_TEST_LIBRARY")) return;
+  if (testing::TestLibraryPath().empty()) return;
   EXPECT_EQ(Eval("return nat_answer()"), RValue(42.0));
   EXPECT_EQ(Eval("return nat_mix(2, 'abc', 5, 'A')"), RValue(2415.0));
   EXPECT_EQ(Eval("return nat_sum16(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)"),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Test_Library.h"
 #include "platform/Platform_Path.h"
 
 namespace zorvex {
@@ -15,15 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestLibrary() {
-  const char* path = std::getenv("ZORVEX_TEST_LIBRARY");
-  return path ? path : "";
-}
+using testing::TestLibraryPath;
 
-class PlatformLibrary : public testing::Test {
+class PlatformLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "platform_library";
+    root_ = fs::path(::testing::TempDir()) / "platform_library";
     fs::remove_all(root_);
     for (const char* dir : {"game", "work", "temp", "game/Sub", "game/gone.dll"})
       fs::create_directories(root_ / dir);
@@ -70,7 +68,7 @@ TEST_F(PlatformLibrary, TriesTheNameThenStemSoThenLibStemSoInEveryFolderWhatever
 }
 
 TEST_F(PlatformLibrary, LoadsTheFirstCandidateThatIsASharedObjectOfThisMachine) {
-  const std::string library = TestLibrary();
+  const std::string library = TestLibraryPath();
   if (library.empty()) GTEST_SKIP() << "ZORVEX_TEST_LIBRARY is not set";
   // A Windows DLL under the name as given is passed over for the shared object.
   Touch("game/native.dll", std::string("MZ\x90\0\3\0\0\0", 8) + "This program cannot be run");
@@ -90,7 +88,7 @@ TEST_F(PlatformLibrary, LoadsTheFirstCandidateThatIsASharedObjectOfThisMachine) 
 }
 
 TEST_F(PlatformLibrary, CallsWithRealsAndStringsAndReadsEitherKindOfResult) {
-  const std::string library = TestLibrary();
+  const std::string library = TestLibraryPath();
   if (library.empty()) GTEST_SKIP() << "ZORVEX_TEST_LIBRARY is not set";
   void* lib = LoadLibraryFile(library);
   ASSERT_NE(lib, nullptr);
