@@ -77,7 +77,8 @@ grep -q 'Error defining' run/err.txt && fail "secure: a definition was tried"
 # starts at 100) and finalisation (which prints the counter after the game) functions, and a
 # script file and a constant beside it.
 mkdir -p pkg/rooms pkg/objects pkg/extensions/native
-echo '{"game_id": 3011}' > pkg/game.json
+# The game's constant uses the package's: the builder's check defines them first, as loading does.
+echo '{"game_id": 3011, "constants": {"GAME_LEVEL": "NATIVE_LEVEL + 1"}}' > pkg/game.json
 echo '{"instances": [{"object": "probe", "x": 0, "y": 0}]}' > pkg/rooms/rm.json
 cp "$lib" pkg/extensions/native/native.dll
 cat > pkg/extensions/native/util.zvs <<'ZVS'
@@ -102,7 +103,7 @@ cat > pkg/extensions/native/package.json <<'JSON'
                  {"name": "util_none", "args": 0, "result": "real"}]}]}
 JSON
 cat > pkg/objects/probe.json <<'JSON'
-{"events": {"create": "show_debug_message('count ' + string(nat_count())); show_debug_message('sum16 ' + string(nat_sum16(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16))); show_debug_message('join ' + nat_join('a', 'b')); show_debug_message('text ' + nat_text(2.5)); show_debug_message('nothing [' + nat_nothing() + ']'); show_debug_message('missing ' + string(nat_missing())); show_debug_message('twice ' + string(util_twice(15))); show_debug_message('none ' + string(util_none()));"}}
+{"events": {"create": "show_debug_message('count ' + string(nat_count())); show_debug_message('sum16 ' + string(nat_sum16(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16))); show_debug_message('join ' + nat_join('a', 'b')); show_debug_message('text ' + nat_text(2.5)); show_debug_message('nothing [' + nat_nothing() + ']'); show_debug_message('missing ' + string(nat_missing())); show_debug_message('twice ' + string(util_twice(15))); show_debug_message('none ' + string(util_none())); show_debug_message('level ' + string(GAME_LEVEL));"}}
 JSON
 "$builder" pkg -o pkg.exe || { echo "package build failed"; exit 1; }
 play pkg.exe
@@ -111,7 +112,7 @@ status=$?
 # sum16(1 .. 16) = sum of i*i = 1496; util_twice(15) = 30 + 12; the finalisation prints the
 # counter after the game has ended.
 printf '%s\n' "count 101" "sum16 1496" "join a+b" "text <2.5>" "nothing []" "missing 0" "twice 42" \
-  "none 0" "native final after 101" > expected_pkg.txt
+  "none 0" "level 13" "native final after 101" > expected_pkg.txt
 diff expected_pkg.txt run/out.txt > /dev/null || fail "package: $(diff expected_pkg.txt run/out.txt)"
 [ -s run/err.txt ] && fail "package: messages: $(cat run/err.txt)"
 
