@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "../run/RunTestSupport.h"
 #include "Test_Library.h"
@@ -94,11 +95,27 @@ class Extensions : public testing::RunGameTest {
 
 TEST_F(Extensions, PreparedFunctionsRunByScriptAndByLibrary) {
   AddToolsPackage();
+  // A later package with a function of the same name, and a library that is no shared object
+  // of this machine.
+  CExtensionPackage later;
+  later.name = later.folder_name = "later";
+  fs::create_directories(temp / "later");
+  std::ofstream(temp / "later" / "broken.dll", std::ios::binary) << "MZ not for this machine";
+  CExtensionFile unloadable;
+  unloadable.file_name = "broken.dll";
+  unloadable.kind = CExtensionFile::kLibrary;
+  unloadable.functions = {Fn("broken_fn", 11, 0, "", "nt_answer")};
+  later.files = {ScriptFile("later.zvs", {Fn("twice", 10, -1, "return -1")}), unloadable};
+  Packages().packages.push_back(later);
   ASSERT_TRUE(PrepareExtensions(game)) << Errors();
+  // The library is defined as -1, without a message, and its calls give 0.
+  EXPECT_EQ(Runtime().library_ids[11], -1);
+  EXPECT_EQ(Eval("return broken_fn()"), RValue(0.0));
   // A constant that fails shows its message and the others are defined.
   EXPECT_EQ(messages, std::vector<std::string>{"Constant name 1bad  is not valid."});
   EXPECT_EQ(Eval("return TOOLS_TWICE"), RValue(24.0));
-  // The script gets its own arguments (the rest 0) and the caller keeps its own.
+  // The first package's twice; the script gets its own arguments (the rest 0) and the caller
+  // keeps its own.
   EXPECT_EQ(Eval("argument0 = 5; argument1 = 7; return twice(21) + argument0 * argument1"),
             RValue(42 + 35.0));
   EXPECT_EQ(Eval("return nocode()"), RValue(0.0));
