@@ -1,5 +1,5 @@
-// Where the tests' shared object (tests/native/test_native.c) is: ZORVEX_TEST_LIBRARY, else the
-// path the build gave the tests that load it. Empty when neither is known.
+// Where the tests' shared object (tests/native/test_native.c) is: ZORVEX_TEST_LIBRARY, which the
+// unit tests always have (unit/Test_Environment.cpp). Empty when it is not set.
 #pragma once
 
 #include <cstdlib>
@@ -8,12 +8,8 @@
 namespace zorvex::testing {
 
 inline std::string TestLibraryPath() {
-  if (const char* path = std::getenv("ZORVEX_TEST_LIBRARY")) return path;
-#ifdef ZORVEX_TEST_LIBRARY_PATH
-  return ZORVEX_TEST_LIBRARY_PATH;
-#else
-  return {};
-#endif
+  const char* path = std::getenv("ZORVEX_TEST_LIBRARY");
+  return path ? path : "";
 }
 
 }  // namespace zorvex::testing
