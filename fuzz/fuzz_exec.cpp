@@ -44,10 +44,12 @@ void Check(bool ok) {
 }
 
 // Drawing, surfaces, windows and the display need a device or a desktop; files, processes, the
-// clipboard, joysticks and waits reach outside the process or stop for the player.
+// clipboard, joysticks and waits reach outside the process or stop for the player; external
+// functions would call whatever a shared object of the system holds.
 bool Excluded(std::string_view name) {
   static const char* const kPrefixes[] = {
-      "draw_", "display_", "window_", "screen_", "texture_", "surface_", "joystick_", "clipboard_",
+      "draw_",    "display_",  "window_",    "screen_",   "texture_",
+      "surface_", "joystick_", "clipboard_", "external_",
   };
   static const char* const kNames[] = {
       "sprite_get_texture",

@@ -10,6 +10,7 @@
 #include "code/Code_Round.h"
 #include "code/Code_Variable.h"
 #include "functions/Function_Args.h"
+#include "functions/Function_External.h"
 #include "functions/Function_Math_Format.h"
 #include "platform/Platform_Clipboard.h"
 #include "platform/Platform_File.h"
@@ -454,11 +455,14 @@ struct MiscFunction {
   int32_t argc;
 };
 
-// Registration order fixes the function ids. The external-library functions belong between
-// the code execution functions and the variables; they are added when they are built.
-constexpr MiscFunction kMiscFunctions[] = {
+// Registration order fixes the function ids: code execution, the external-library functions
+// (Function_External.cpp), then the variables and the rest.
+constexpr MiscFunction kCodeFunctions[] = {
     {"execute_string", F_execute_string, kAnyArgumentCount},
     {"execute_file", F_execute_file, kAnyArgumentCount},
+};
+
+constexpr MiscFunction kMiscFunctions[] = {
     {"variable_global_exists", F_variable_global_exists, 1},
     {"variable_global_get", F_variable_global_get, 1},
     {"variable_global_array_get", F_variable_global_array_get, 2},
@@ -535,6 +539,9 @@ static_assert(std::size(kCalendarFunctions) == 47);
 }  // namespace
 
 void RegisterMiscFunctions(CFunctionTable& table) {
+  for (const MiscFunction& f : kCodeFunctions)
+    table.Register(f.name, f.handler, f.argc);
+  RegisterExternalFunctions(table);
   for (const MiscFunction& f : kMiscFunctions)
     table.Register(f.name, f.handler, f.argc);
   for (const MiscFunction& f : kCalendarFunctions)

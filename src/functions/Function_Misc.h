@@ -10,9 +10,8 @@ class CFunctionTable;
 class CGameCore;
 struct CInstanceCore;
 
-// Registers the miscellaneous family in its fixed order: code execution, variables by name,
-// process and clipboard services, then the calendar. The external-library functions and the
-// event functions are not registered yet.
+// Registers the miscellaneous family in its fixed order: code execution, the external-library
+// functions, variables by name, process and clipboard services, then the calendar.
 void RegisterMiscFunctions(CFunctionTable& table);
 
 // What show_debug_message does: with --debug-messages the text (Windows-1252, written as

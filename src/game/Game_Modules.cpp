@@ -21,6 +21,7 @@
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
 #include "game/Game.h"
+#include "game/Game_Extensions.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -148,6 +149,7 @@ constexpr CGameModule kModules[] = {
      .functions = kFileFunctions,
      .preparation = kFileSteps,
      .shutdown = kFileShutdown},
+    kExtensionsModule,
     {.name = "interaction",
      .functions = kInteractionFunctions,
      .preparation = kInteractionSteps,

@@ -76,6 +76,12 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+std::string MatchFileName(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  if (Exists((folder.empty() ? "" : folder + '/') + name)) return name;
+  return MatchInDirectory(folder, name);
+}
+
 namespace {
 
 // Plain wildcard match over folded code points, '*' backtracking to its last position.

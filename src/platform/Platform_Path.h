@@ -28,6 +28,11 @@ std::string ToGamePath(std::string_view linux_path);
 // case of ASCII and of the Windows-1252 letters (a with grave and E with acute included).
 bool SameFileName(std::string_view a, std::string_view b);
 
+// The entry of a folder (Linux path; empty: the working directory) that is the file name `name`
+// (UTF-8) to a game: the name itself when it exists, else the first entry in byte order that
+// SameFileName matches. Empty when there is none.
+std::string MatchFileName(const std::string& folder, const std::string& name);
+
 // Whether a file name (UTF-8) matches a wildcard mask (UTF-8) as Windows matches them: '*' is
 // any run of characters, '?' any one, letter case does not count, and a mask ending in ".*"
 // also takes names without that extension ("*.*" takes every name, "a.*" also "a").

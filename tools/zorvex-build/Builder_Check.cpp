@@ -10,6 +10,7 @@
 #include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
 #include "game/Game.h"
+#include "game/Game_Extensions.h"
 #include "game/Game_Load.h"
 #include "platform/Platform_Dialog.h"
 #include "platform/Platform_File.h"
@@ -116,6 +117,13 @@ bool CheckProjectCode(const CProject& project, const std::vector<uint8_t>& file,
             (shown->shown.empty() ? std::string("(no message)") : shown->shown.back().text);
     return false;
   }
+  // The packages' constants come before the game's own, as when the game loads; one that fails
+  // is shown there and the game still starts, so here it is a warning.
+  game.language.show_message = [warnings](const std::string& m) {
+    if (warnings) warnings->push_back("extensions: " + m);
+  };
+  DefineExtensionConstants(game.language, game.resources.extensions);
+  game.language.show_message = nullptr;
   std::vector<std::string> faults;
   const bool action_library = HasActionLibrary(game.functions);
   for (const CCodeOrigin& o : project.code) {

@@ -8,6 +8,7 @@
 
 #include "../run/RunTestSupport.h"
 #include "functions/Function_Particles.h"
+#include "game/Game_Extensions.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -21,7 +22,9 @@ using testing::RecordedCalls;
 
 TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   // Every built-in function keeps its id, name and argument count: the table was written from
-  // the registration before there were modules and is never regenerated.
+  // the registration before there were modules. A new function moves the ids after it (the
+  // external functions came after execute_file); the table then gains its lines and the later
+  // ids are counted on, never regenerated wholesale from what the runner registers.
   std::ifstream in(std::string(ZORVEX_TEST_DATA_DIR) + "/data/modules/function_ids.txt");
   ASSERT_TRUE(in.is_open());
   CGame game;
@@ -43,8 +46,7 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   EXPECT_EQ(game.functions.Count(), count);
 
   // The old preparation table, step by step (the wiring ran just before it), and the old
-  // shutdown table, with the sound module's steps; the slots without a step (extension
-  // packages, support library) have no module yet.
+  // shutdown table, with the sound module's steps; the support library's slot has no module.
   struct Planned {
     int slot;
     std::string module;
@@ -55,8 +57,10 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   for (const auto& s : prep)
     steps.push_back({static_cast<int>(s.at), s.module->name});
   EXPECT_EQ(steps, (std::vector<Planned>{{0, "runtime"},
+                                         {0, "extensions"},
                                          {0, "interaction"},
                                          {1, "files"},
+                                         {2, "extensions"},
                                          {3, "language"},
                                          {4, "language"},
                                          {5, "runtime"},
@@ -64,10 +68,11 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
                                          {7, "sound"},
                                          {8, "graphics"},
                                          {9, "runtime"}}));
-  EXPECT_EQ(prep[5].step, &CompileTimeLines);
-  EXPECT_EQ(prep[6].step, &PrepareObjects);
-  EXPECT_EQ(prep[7].step, &PrepareSounds);
-  EXPECT_EQ(prep[8].step, &PrepareGraphics);
+  EXPECT_EQ(prep[4].step, &PrepareExtensions);
+  EXPECT_EQ(prep[7].step, &CompileTimeLines);
+  EXPECT_EQ(prep[8].step, &PrepareObjects);
+  EXPECT_EQ(prep[9].step, &PrepareSounds);
+  EXPECT_EQ(prep[10].step, &PrepareGraphics);
   std::vector<int32_t> progress;
   for (size_t i = 0; i < PreparationTable().size(); ++i) {
     EXPECT_EQ(static_cast<size_t>(PreparationTable()[i].slot), i);

@@ -1,0 +1,12 @@
+// The external-library functions of the misc family (external_define, external_define0 to
+// external_define8, external_call, external_call0 to external_call8, external_free).
+#pragma once
+
+namespace zorvex {
+
+class CFunctionTable;
+
+// Registers them in that order; the misc family places them after the code execution functions.
+void RegisterExternalFunctions(CFunctionTable& table);
+
+}  // namespace zorvex
