@@ -34,7 +34,7 @@ CNetAddress FromEnet(const ENetAddress& e) {
 
 class CEnetEndpoint;
 // ENet's intercept callback has no user pointer; Poll names the endpoint it services.
-CEnetEndpoint* g_polling = nullptr;
+thread_local CEnetEndpoint* g_polling = nullptr;
 
 class CEnetEndpoint final : public CNetEndpoint {
  public:
