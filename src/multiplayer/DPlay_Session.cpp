@@ -43,7 +43,8 @@ bool CSessionLink::Open(uint16_t port) {
 
 void CSessionLink::Reset() {
   endpoint_.reset();
-  is_host_ = leaving_ = roster_seen_ = refused_ = false;
+  is_host_ = leaving_ = roster_seen_ = refused_ = host_ready_ = false;
+  early_joins_.clear();
   local_id_ = host_id_ = 0;
   next_id_ = 1;
   host_peer_ = 0;
@@ -197,6 +198,9 @@ void CSessionLink::Handle(const CNetEvent& event) {
         HandleAtHost(event.peer, event.data);
       else if (event.peer == host_peer_)
         HandleAtClient(event.data);
+      else if (migrate_ && !event.data.empty() && event.data[0] == uint8_t(EFrame::kJoin) &&
+               early_joins_.size() < kMaxEarlyJoins)
+        early_joins_.push_back({event.peer, {event.data.begin(), event.data.end()}});
       break;
   }
 }
@@ -263,6 +267,7 @@ void CSessionLink::HandleAtClient(std::span<const uint8_t> frame) {
       if (in.I32(id) && in.U8(migrate) && id != 0) {
         local_id_ = id;
         migrate_ = migrate != 0;
+        host_ready_ = true;
       }
       break;
     }
@@ -302,6 +307,7 @@ void CSessionLink::HandleAtClient(std::span<const uint8_t> frame) {
 
 void CSessionLink::PeerGone(uint32_t peer) {
   std::erase(connected_, peer);
+  std::erase_if(early_joins_, [peer](const auto& join) { return join.first == peer; });
   if (leaving_) return;
   if (is_host_) {
     const size_t before = players_.size();
@@ -309,6 +315,7 @@ void CSessionLink::PeerGone(uint32_t peer) {
     if (players_.size() != before) SendRoster();
   } else if (peer == host_peer_) {
     host_peer_ = 0;
+    host_ready_ = false;
     if (local_id_ != 0) HostGone();
   }
 }
@@ -344,6 +351,10 @@ void CSessionLink::BecomeHost() {
   next_id_ = std::max(next_id_, local_id_ + 1);
   for (const CSessionPlayer& p : players_)
     next_id_ = std::max(next_id_, p.id + 1);
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> joins;
+  joins.swap(early_joins_);
+  for (const auto& [peer, frame] : joins)
+    HandleAtHost(peer, frame);
 }
 
 void CSessionLink::SendRoster() {
@@ -401,7 +412,7 @@ bool CSessionLink::Send(int32_t to, std::span<const uint8_t> payload, bool relia
     const CSessionPlayer* p = PlayerById(to);
     return p && p->peer != 0 && SendData(p->peer, reliable, local_id_, to, payload);
   }
-  if (host_peer_ == 0 || (to != 0 && !PlayerById(to))) return false;
+  if (!host_ready_ || host_peer_ == 0 || (to != 0 && !PlayerById(to))) return false;
   return SendData(host_peer_, reliable, local_id_, to, payload);
 }
 

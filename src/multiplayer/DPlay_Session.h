@@ -122,6 +122,7 @@ class CSessionLink {
   bool leaving_ = false;
   bool roster_seen_ = false;
   bool refused_ = false;
+  bool host_ready_ = false;  // client: the current host has welcomed us
   int32_t local_id_ = 0;
   int32_t host_id_ = 0;
   int32_t next_id_ = 1;
@@ -132,6 +133,9 @@ class CSessionLink {
   std::vector<CInbound> inbox_;
   std::vector<uint8_t> inbox_bytes_;
   std::vector<uint8_t> frame_;  // scratch for frames going out
+  // Joins that reached a player before it noticed that it is the new host: handled when it does.
+  static constexpr size_t kMaxEarlyJoins = 64;
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> early_joins_;
 };
 
 }  // namespace zorvex

@@ -257,3 +257,36 @@ TEST(DPlayMain, TheHostRelaysAndOnLeavingHandsOverOnlyWithMigration) {
 
 }  // namespace
 }  // namespace zorvex
+
+namespace zorvex {
+namespace {
+
+TEST(DPlayMain, ANewHostTakesJoinsThatCameBeforeItNoticedTheOldHostWasGone) {
+  CMachines w;
+  CMultiplayer& h = w.Host("alice", true);
+  CMultiplayer& b = w.Joiner("bob");  // its endpoint is the fake's first free port, 40000
+  CMultiplayer& c = w.Joiner("carol");
+  const int32_t bob = b.PlayerId(0), carol = c.PlayerId(0);
+  w.net.idle = nullptr;
+  h.EndSession();
+  // Bob hears of it late: carol connects to him and asks to join again first.
+  testing::CFakeEndpoint& at_bob = *w.net.At(40000);
+  ASSERT_EQ(at_bob.events_.size(), 1u);
+  auto gone = at_bob.events_.front();
+  at_bob.events_.clear();
+  c.Service();
+  EXPECT_FALSE(c.SendMessage(bob, 1, RValue(1.0), true));  // not welcomed yet
+  b.Service();
+  EXPECT_FALSE(b.link().IsHost());
+  at_bob.events_.push_back(gone);
+  b.Service();
+  EXPECT_TRUE(b.link().IsHost());
+  c.Service();
+  EXPECT_EQ(Players(b), (std::vector<std::string>{"bob", "carol"}));
+  EXPECT_TRUE(c.SendMessage(bob, 2, RValue(2.0), true));
+  ASSERT_TRUE(b.ReceiveMessage(carol));
+  EXPECT_EQ(b.last_message().id, 2);
+}
+
+}  // namespace
+}  // namespace zorvex
