@@ -3,6 +3,7 @@
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
 #include "functions/Function_Action.h"
+#include "functions/Function_DPlay.h"
 #include "functions/Function_Data_Structures.h"
 #include "functions/Function_File.h"
 #include "functions/Function_Game.h"
@@ -167,6 +168,7 @@ constexpr CGameModule kModules[] = {
      .states = kSoundStates},
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
     kParticlesModule,
+    kMultiplayerModule,
 };
 
 }  // namespace

@@ -25,6 +25,9 @@ bool PumpWhileWaiting(CGameCore& game) {
 
 void PauseWhileWaiting(CGameCore& game, int64_t micros) {
   CClock& clock = game.graphics.clock;
+  // No pause, no turns. The turns after the last slice need no further look at the clock, so
+  // a pause lasts as long as a plain wait.
+  if (micros <= 0) return;
   if (game.run.hooks.idle.empty()) {
     clock.Wait(micros);
     return;
@@ -35,6 +38,10 @@ void PauseWhileWaiting(CGameCore& game, int64_t micros) {
     const int64_t left = end - clock.Now();
     if (left <= 0) return;
     clock.Wait(std::min(left, kIdleSliceMicros));
+    if (left <= kIdleSliceMicros) {
+      RunIdleTurns(game);
+      return;
+    }
   }
 }
 
