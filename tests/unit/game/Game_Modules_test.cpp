@@ -43,8 +43,8 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   EXPECT_EQ(game.functions.Count(), count);
 
   // The old preparation table, step by step (the wiring ran just before it), and the old
-  // shutdown table, with the sound module's steps; the slots without a step (extension
-  // packages, support library) have no module yet.
+  // shutdown table, with the sound module's steps and the debugger's start after the input;
+  // the slots without a step (extension packages, support library) have no module yet.
   struct Planned {
     int slot;
     std::string module;
@@ -63,7 +63,8 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
                                          {6, "runtime"},
                                          {7, "sound"},
                                          {8, "graphics"},
-                                         {9, "runtime"}}));
+                                         {9, "runtime"},
+                                         {9, "debugger"}}));
   EXPECT_EQ(prep[5].step, &CompileTimeLines);
   EXPECT_EQ(prep[6].step, &PrepareObjects);
   EXPECT_EQ(prep[7].step, &PrepareSounds);
