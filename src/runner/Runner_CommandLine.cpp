@@ -267,6 +267,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
       o.fast = true;
     } else if (a == "--debug-messages") {
       o.debug_messages = true;
+    } else if (a == "--debug") {
+      o.debug = true;
+    } else if (a == "--debug-watches") {
+      if (!value(v)) return false;
+      if (const FileResult r = ReadWholeFile(v, o.debug_watches); r != FileResult::kOk) {
+        error = v + ": cannot read the watch file: " + FileFailureReason(v, r);
+        o.error_names_file = true;
+        return false;
+      }
     } else if (a == "--secure") {
       o.secure = true;
     } else if (a == "--max-steps") {
