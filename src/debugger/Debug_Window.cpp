@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "debugger/Debug_Main.h"
-#include "interaction/Run_Dialog.h"
 #include "platform/Platform_DebugView.h"
 #include "platform/Platform_Path.h"
 #include "platform/Platform_SideWindow.h"

@@ -20,11 +20,11 @@ TEST(RunnerCommandLine, EveryOption) {
   std::string watches = WriteTemp("watches.txt", "x\r\ny");
   CRunOptions o;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--headless", "game.exe", "--max-steps", "10", "--fast", "--seed",
-                                "-4", "--debug-messages", "--screenshot", "5:a.png", "--screenshot",
-                                "7:dir/b:c.png", "--input", input, "--answers", answers, "--debug",
-                                "--debug-watches", watches},
-                               o, error))
+  ASSERT_TRUE(ParseCommandLine(
+      {"--headless", "game.exe", "--max-steps", "10", "--fast", "--seed", "-4", "--debug-messages",
+       "--screenshot", "5:a.png", "--screenshot", "7:dir/b:c.png", "--input", input, "--answers",
+       answers, "--debug", "--debug-watches", watches},
+      o, error))
       << error;
   EXPECT_TRUE(o.debug);
   EXPECT_EQ(o.debug_watches, "x\r\ny");
