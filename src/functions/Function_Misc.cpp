@@ -22,8 +22,9 @@
 namespace zorvex {
 
 void ShowDebugMessage(CGameCore& game, std::string_view text) {
-  // The debugger's message window does not exist in this runner; --debug-messages is where
-  // the messages can be seen, one line each.
+  // In debug mode the debugger's messages window gets it; --debug-messages writes every text
+  // to standard output, one line each, in any mode.
+  if (game.debug_mode && game.run.hooks.debug_message) game.run.hooks.debug_message(game, text);
   if (!game.options.debug_messages) return;
   std::string line = Cp1252ToUtf8(text);
   line.push_back('\n');

@@ -200,6 +200,7 @@ bool ReadGameHeader(CGame& game, CStream& file) {
     return false;
   }
   game.debug_mode = file.ReadBool();
+  if (game.options.debug) game.debug_mode = true;
   if (!ReadSettings(file, game.settings)) {
     ShowStartupMessage(game, kResourceDataError);
     return false;

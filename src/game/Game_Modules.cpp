@@ -2,6 +2,7 @@
 
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
+#include "debugger/Debug_Main.h"
 #include "functions/Function_Action.h"
 #include "functions/Function_DPlay.h"
 #include "functions/Function_Data_Structures.h"
@@ -169,6 +170,7 @@ constexpr CGameModule kModules[] = {
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
     kParticlesModule,
     kMultiplayerModule,
+    kDebuggerModule,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/Graphics_Timer.h"
@@ -97,6 +98,8 @@ struct CRunHooks {
   // The turns of other subsystems while the game waits for the player (a modal box, a side
   // window, a program run to its end, the loading window, a pause).
   std::vector<StepHook> idle;
+  // show_debug_message in debug mode: the debugger's messages window, when there is one.
+  void (*debug_message)(CGameCore& game, std::string_view text) = nullptr;
   // The extension packages' initialisation (false: the game does not start) and final
   // functions (false: the cursor stays as it is).
   std::function<bool(CGameCore&)> start_extensions;

@@ -267,6 +267,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CRunOptions& o, std:
       o.fast = true;
     } else if (a == "--debug-messages") {
       o.debug_messages = true;
+    } else if (a == "--debug") {
+      o.debug = true;
+    } else if (a == "--debug-watches") {
+      if (!value(v)) return false;
+      if (const FileResult r = ReadWholeFile(v, o.debug_watches); r != FileResult::kOk) {
+        error = v + ": cannot read the watch file: " + FileFailureReason(v, r);
+        o.error_names_file = true;
+        return false;
+      }
     } else if (a == "--secure") {
       o.secure = true;
     } else if (a == "--max-steps") {
@@ -362,6 +371,9 @@ const char* UsageText() {
          "  --answers FILE      answers to headless dialogs, one a line\n"
          "  --record-audio FILE write everything played as a 16-bit stereo wave file\n"
          "  --secure            run in secure mode whatever the stored preference\n"
+         "  --debug             start the game in debug mode (the debugger window)\n"
+         "  --debug-watches FILE  load the debugger's watch expressions, one a line; with\n"
+         "                      --debug-messages each refresh prints [watch] lines\n"
          "  --help, --version   print this help or the version and stop\n"
          "\n"
          "Input events (delivered before step STEP runs; lines starting with # are skipped):\n"

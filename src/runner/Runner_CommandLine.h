@@ -42,6 +42,9 @@ struct CRunOptions {
   bool has_seed = false;
   int64_t seed = 0;
   bool debug_messages = false;
+  // Debug mode whatever the game's header says, and the watch file loaded at the start.
+  bool debug = false;
+  std::string debug_watches;  // the file's text
   // Secure mode whatever the stored preference, for games one does not trust.
   bool secure = false;
   std::vector<ScreenshotRequest> screenshots;

@@ -46,7 +46,8 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
   EXPECT_EQ(game.functions.Count(), count);
 
   // The old preparation table, step by step (the wiring ran just before it), and the old
-  // shutdown table, with the sound module's steps; the support library's slot has no module.
+  // shutdown table, with the sound module's steps and the debugger's start after the input;
+  // the support library's slot has no module.
   struct Planned {
     int slot;
     std::string module;
@@ -67,7 +68,8 @@ TEST(GameModules, FunctionIdsAndStepsAreThoseOfTheFixedTables) {
                                          {6, "runtime"},
                                          {7, "sound"},
                                          {8, "graphics"},
-                                         {9, "runtime"}}));
+                                         {9, "runtime"},
+                                         {9, "debugger"}}));
   EXPECT_EQ(prep[4].step, &PrepareExtensions);
   EXPECT_EQ(prep[7].step, &CompileTimeLines);
   EXPECT_EQ(prep[8].step, &PrepareObjects);

@@ -17,13 +17,17 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
 TEST(RunnerCommandLine, EveryOption) {
   std::string input = WriteTemp("in.txt", "3 key_down 37\n# comment\n\n1 mouse_move -5 7\r\n");
   std::string answers = WriteTemp("answers.txt", "yes\r\nno\n");
+  std::string watches = WriteTemp("watches.txt", "x\r\ny");
   CRunOptions o;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--headless", "game.exe", "--max-steps", "10", "--fast", "--seed",
-                                "-4", "--debug-messages", "--screenshot", "5:a.png", "--screenshot",
-                                "7:dir/b:c.png", "--input", input, "--answers", answers},
-                               o, error))
+  ASSERT_TRUE(ParseCommandLine(
+      {"--headless", "game.exe", "--max-steps", "10", "--fast", "--seed", "-4", "--debug-messages",
+       "--screenshot", "5:a.png", "--screenshot", "7:dir/b:c.png", "--input", input, "--answers",
+       answers, "--debug", "--debug-watches", watches},
+      o, error))
       << error;
+  EXPECT_TRUE(o.debug);
+  EXPECT_EQ(o.debug_watches, "x\r\ny");
   EXPECT_EQ(o.game_path, "game.exe");
   EXPECT_TRUE(o.headless && o.fast && o.debug_messages && o.has_seed);
   EXPECT_EQ(o.max_steps, 10);
@@ -41,6 +45,7 @@ TEST(RunnerCommandLine, EveryOption) {
   EXPECT_EQ(o.game_path, "");
   EXPECT_EQ(o.max_steps, -1);
   EXPECT_FALSE(o.has_seed);
+  EXPECT_FALSE(o.debug);
 }
 
 TEST(RunnerCommandLine, ArgumentsAfterTheGameFileAndDoubleDashAreTheGamesOwn) {
@@ -75,6 +80,8 @@ TEST(RunnerCommandLine, BadArgumentsAreRefused) {
       {"--screenshot", "3:"},
       {"--input", "/nonexistent/file"},
       {"--answers", "/nonexistent/file"},
+      {"--debug-watches", "/nonexistent/file"},
+      {"--debug-watches"},
       {"--bogus"},
       {"a.exe", "b.exe"},
   };
