@@ -2,6 +2,7 @@
 
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
+#include "functions/Function_3D.h"
 #include "functions/Function_Action.h"
 #include "functions/Function_Data_Structures.h"
 #include "functions/Function_File.h"
@@ -165,6 +166,7 @@ constexpr CGameModule kModules[] = {
      .states = kSoundStates},
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
     kParticlesModule,
+    k3DModule,
 };
 
 }  // namespace
