@@ -34,7 +34,8 @@ struct C3DPrimitive {
   }
 };
 
-// The number of primitives `count` vertices make as `kind`; 0 for kinds outside 1..6.
+// The number of primitives `count` vertices make as `kind`; 0 for kinds outside 1..6. 2D
+// primitives end by the same rule.
 int PrimitiveCount(int32_t kind, int count);
 
 // Where shapes and ended primitives go: drawn at once, or kept in a model's buffer.
