@@ -196,6 +196,15 @@ def maze():
               * 0.5)
 
 
+def maze3d():
+    base = "examples/maze3d"
+    write(base + "/backgrounds/bg_stone.png", brick_wall((170, 170, 170, 255), (90, 90, 90, 255)).png())
+    floor = Picture(16, 16, (200, 200, 200, 255))
+    floor.rect(0, 0, 7, 7, (120, 120, 120, 255))
+    floor.rect(8, 8, 15, 15, (120, 120, 120, 255))
+    write(base + "/backgrounds/bg_floor.png", floor.png())
+
+
 def all_resources():
     base = "tests/games/all_resources"
     # A ball in two frames, see-through around it.
@@ -224,4 +233,5 @@ def all_resources():
 if __name__ == "__main__":
     demo()
     maze()
+    maze3d()
     all_resources()

@@ -11,6 +11,7 @@
 
 #include "game/Game.h"
 #include "game/Game_Transition.h"
+#include "graphics/Graphics_3D.h"
 #include "graphics/Graphics_Sprite.h"
 #include "platform/Platform_Path.h"
 #include "run/Event_Main.h"
@@ -28,10 +29,6 @@ constexpr double kForegroundDepth = -12000;
 constexpr double kCursorDepth = -13000;
 constexpr double kNoParticles = -1000000000.0;
 constexpr double kParticlesDone = -100000000.0;
-
-void SetDrawingDepth(CGraphics& g, double depth) {
-  g.draw.depth = g.device.mode3d ? depth : 0.0;
-}
 
 const std::vector<uint8_t>& DrawEventTable(CGame& game) {
   CRoomDrawing& rd = game.room_drawing;
@@ -145,7 +142,7 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
   if (g.device.mode3d) g.device.render().Clear(0, false, true);
   if (room.background_showcolor) DrawClear(g, room.background_color, 1.0);
 
-  SetDrawingDepth(g, kBackgroundDepth);
+  SetDrawDepth(g, kBackgroundDepth);
   DrawLayers(game, false, left, top, right, bottom);
 
   // Tiles, instances and the draw providers (particle systems) merged by depth, larger depths
@@ -197,17 +194,17 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
     const double inst_depth = instance_left ? lists.ActiveAt(i)->depth : 0;
     if ((instance_left && p < inst_depth) || (tile_left && p < tile_depth) || !particles_left) {
       if (!instance_left || (tile_left && tile_depth > inst_depth)) {
-        SetDrawingDepth(g, std::min(tile_depth, kMaxItemDepth));
+        SetDrawDepth(g, std::min(tile_depth, kMaxItemDepth));
         DrawTile(g, game.resources.backgrounds, room.tiles[t], left, top, right, bottom);
         ++t;
       } else {
         CInstance* inst = lists.ActiveAt(i);
-        SetDrawingDepth(g, std::min(inst_depth, kMaxItemDepth));
+        SetDrawDepth(g, std::min(inst_depth, kMaxItemDepth));
         ++i;
         DrawInstance(game, inst, has_draw);
       }
     } else {
-      SetDrawingDepth(g, std::min(p, kMaxItemDepth));
+      SetDrawDepth(g, std::min(p, kMaxItemDepth));
       const CDrawProvider& provider = providers[next_provider];
       provider.draw_at(game, p);
       const double next = provider.next_depth(game, p);
@@ -217,16 +214,16 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
     }
   }
 
-  SetDrawingDepth(g, kForegroundDepth);
+  SetDrawDepth(g, kForegroundDepth);
   DrawLayers(game, true, left, top, right, bottom);
 
-  SetDrawingDepth(g, kCursorDepth);
+  SetDrawDepth(g, kCursorDepth);
   if (const CSprite* cursor = game.resources.sprites.Get(game.run.cursor_sprite)) {
     const CPoint m = g.ViewsMouse();
     DrawSpriteExt(g, *cursor, game.run.cursor_frame, static_cast<double>(m.x),
                   static_cast<double>(m.y), 1, 1, 0, kColourWhite, 1);
   }
-  SetDrawingDepth(g, 0);
+  SetDrawDepth(g, 0);
 }
 
 void RedrawScreen(CGame& game) {

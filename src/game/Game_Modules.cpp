@@ -3,6 +3,7 @@
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
 #include "debugger/Debug_Main.h"
+#include "functions/Function_3D.h"
 #include "functions/Function_Action.h"
 #include "functions/Function_DPlay.h"
 #include "functions/Function_Data_Structures.h"
@@ -170,6 +171,7 @@ constexpr CGameModule kModules[] = {
     {.name = "resources", .functions = kResourceFunctions, .step_hooks = kResourceHooks},
     kParticlesModule,
     kMultiplayerModule,
+    k3DModule,
     kDebuggerModule,
 };
 

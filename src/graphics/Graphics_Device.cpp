@@ -157,11 +157,16 @@ void CGraphicsDevice::SetViewport(int x, int y, int width, int height) {
 }
 
 void CGraphicsDevice::SetView2D(double x, double y, double w, double h, double angle) {
+  SetCamera2D(x, y, w, h, angle, mode3d && perspective);
+}
+
+void CGraphicsDevice::SetCamera2D(double x, double y, double w, double h, double angle,
+                                  bool perspective_camera) {
   double phi = -angle * kPi / 180.0;
   float up[3] = {static_cast<float>(std::sin(phi)), static_cast<float>(std::cos(phi)), 0.0f};
   float at[3] = {static_cast<float>(x + w / 2), static_cast<float>(y + h / 2), 0.0f};
   CMatrix view, proj;
-  if (mode3d && perspective) {
+  if (perspective_camera) {
     float eye[3] = {at[0], at[1], static_cast<float>(-w)};
     view = MatrixLookAtLH(eye, at, up);
     proj = MatrixPerspectiveLH(1.0f, static_cast<float>(h / w), 1.0f, 32000.0f);

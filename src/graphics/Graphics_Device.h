@@ -79,6 +79,8 @@ class CGraphicsDevice {
   // The camera that shows the room rectangle (x, y, w, h), rotated by `angle` degrees, in the
   // current viewport.
   void SetView2D(double x, double y, double w, double h, double angle);
+  // The same camera, orthographic or perspective as asked, whatever the mode.
+  void SetCamera2D(double x, double y, double w, double h, double angle, bool perspective_camera);
 
  private:
   void ApplyHidden();

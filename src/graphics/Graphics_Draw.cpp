@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/Graphics_3D.h"
 #include "graphics/Graphics_Color.h"
 #include "graphics/Graphics_Main.h"
 
@@ -256,28 +257,7 @@ void PrimitiveVertex(CGraphics& g, double x, double y, uint32_t color, double u,
 void PrimitiveEnd(CGraphics& g) {
   CDrawState& d = g.draw;
   const int n = d.primitive_count;
-  int count = 0;
-  switch (d.primitive_kind) {
-    case kPrimPointList:
-      count = n;
-      break;
-    case kPrimLineList:
-      count = n / 2;
-      break;
-    case kPrimLineStrip:
-      count = n - 1;
-      break;
-    case kPrimTriangleList:
-      count = n / 3;
-      break;
-    case kPrimTriangleStrip:
-    case kPrimTriangleFan:
-      count = n - 2;
-      break;
-    default:
-      return;
-  }
-  if (count < 1) return;
+  if (PrimitiveCount(d.primitive_kind, n) < 1) return;
   const RTexture* t = g.textures.Get(d.primitive_texture);
   g.device.render().Draw(d.primitive_kind, d.primitive, n, t ? t->handle : 0);
 }

@@ -129,6 +129,7 @@ uint32_t CRecordingRenderer::KeepMatrix(const float m[16]) {
 
 bool CRecordingRenderer::ResetBackBuffer(int width, int height, bool depth) {
   Add(RenderCall::kResetBackBuffer, {width, height, depth});
+  if (fail_reset) return false;
   back_width_ = std::max(width, 1);
   back_height_ = std::max(height, 1);
   target_ = 0;

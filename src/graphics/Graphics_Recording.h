@@ -92,6 +92,8 @@ class CRecordingRenderer final : public IRenderer {
   // What a vertex buffer holds now; null for one that does not exist.
   const std::vector<CRenderVertex>* BufferContents(BufferHandle buffer) const;
   int max_texture_size = 16384;
+  // Back-buffer resets fail (after being recorded) while this is set.
+  bool fail_reset = false;
 
   bool ResetBackBuffer(int width, int height, bool depth) override;
   int BackWidth() const override { return back_width_; }

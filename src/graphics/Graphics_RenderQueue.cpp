@@ -35,6 +35,7 @@ CRenderQueue::CRenderQueue() = default;
 
 void CRenderQueue::Attach(IRenderer& renderer) {
   Discard();
+  ++generation_;
   renderer_ = &renderer;
   state_ = CRenderState();
   state_.viewport_w = renderer.BackWidth();
@@ -47,6 +48,7 @@ void CRenderQueue::Attach(IRenderer& renderer) {
 
 void CRenderQueue::Detach() {
   Discard();
+  ++generation_;
   renderer_ = &null_;
   state_ = CRenderState();
   target_ = 0;

@@ -35,6 +35,9 @@ class CRenderQueue {
   void Attach(IRenderer& renderer);
   // Back to the null renderer.
   void Detach();
+  // Changes with every attach and detach: what was made on an earlier renderer (a buffer kept
+  // by its handle) is gone.
+  uint32_t generation() const { return generation_; }
 
   bool ResetBackBuffer(int width, int height, bool depth);
   int BackWidth() const { return renderer_->BackWidth(); }
@@ -124,6 +127,7 @@ class CRenderQueue {
   IRenderer* renderer_ = &null_;
   CRenderState state_;
   TextureHandle target_ = 0;
+  uint32_t generation_ = 0;
 
   std::vector<CBatchVertex> vertices_;
   std::vector<uint32_t> indices_;

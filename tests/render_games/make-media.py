@@ -85,6 +85,14 @@ def checker():
     return p
 
 
+def checker4():
+    """4 x 4: 2 x 2 cells, red and white over white and red."""
+    p = Picture(4, 4, WHITE)
+    p.rect(0, 0, 1, 1, RED)
+    p.rect(2, 2, 3, 3, RED)
+    return p
+
+
 def tileset():
     """64 x 32: two 32 x 32 tiles, a green one with a dark frame and a brown brick."""
     p = Picture(64, 32)
@@ -132,6 +140,10 @@ def main():
     write("tiles/project/backgrounds/bg_tiles.png", tileset())
     write("depth_order/project/backgrounds/bg_tiles.png", tileset())
     write("prim_script/project/sprites/spr_box/0.png", box(GREEN))
+    write("d3d_textured_floor/project/backgrounds/bg_checker.png", checker4())
+    for name, colour in [("spr_red", RED), ("spr_green", GREEN), ("spr_blue", BLUE),
+                         ("spr_yellow", YELLOW)]:
+        write("d3d_sprite_depths/project/sprites/%s/0.png" % name, box(colour))
 
 
 main()
