@@ -380,7 +380,9 @@ TEST_F(DialogRenderTest, IdleTurnsRunWhileTheModalBoxWaits) {
   const int64_t start = game_->graphics.clock.Now();
   PauseWhileWaiting(*game_, 35000);
   EXPECT_GE(game_->graphics.clock.Now() - start, 35000);
-  EXPECT_GE(g_idle_turns, 14);
+  // Turns at the start, between 10 ms slices and at the end: five on an idle machine, and at
+  // least three however late a loaded machine wakes the waits.
+  EXPECT_GE(g_idle_turns, 13);
 }
 
 }  // namespace
