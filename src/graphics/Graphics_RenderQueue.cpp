@@ -35,6 +35,8 @@ CRenderQueue::CRenderQueue() = default;
 
 void CRenderQueue::Attach(IRenderer& renderer) {
   Discard();
+  wrap_deferred_ = false;
+  applied_wrap_ = CRenderState().wrap;
   ++generation_;
   renderer_ = &renderer;
   state_ = CRenderState();
@@ -48,6 +50,8 @@ void CRenderQueue::Attach(IRenderer& renderer) {
 
 void CRenderQueue::Detach() {
   Discard();
+  wrap_deferred_ = false;
+  applied_wrap_ = CRenderState().wrap;
   ++generation_;
   renderer_ = &null_;
   state_ = CRenderState();
@@ -140,9 +144,22 @@ ZV_RENDER_FLAG(SetFlatShading, flat, kStateFlat)
 ZV_RENDER_FLAG(SetDepthTest, depth_test, kStateDepthTest)
 ZV_RENDER_FLAG(SetAlphaTest, alpha_test, kStateAlphaTest)
 ZV_RENDER_FLAG(SetLinearFilter, linear, kStateFilter)
-ZV_RENDER_FLAG(SetWrap, wrap, kStateWrap)
 ZV_RENDER_FLAG(SetModulate, modulate, kStateModulate)
 #undef ZV_RENDER_FLAG
+
+// 3D shapes turn repeat on around every textured shape and back after it, so a scene of
+// textured blocks would send a batch per block. A change while a batch is pending is held until
+// the next primitive (or anything that sends the batch): a change undone before then costs
+// nothing.
+void CRenderQueue::SetWrap(bool on) {
+  if (on == state_.wrap) return;
+  state_.wrap = on;
+  if (indices_.empty()) {
+    Change(kStateWrap);
+    return;
+  }
+  wrap_deferred_ = true;
+}
 
 void CRenderQueue::SetLight(int index, const CRenderLight& light) {
   if (index < 0 || index >= 8 || state_.lights[index] == light) return;
@@ -209,6 +226,12 @@ void CRenderQueue::Clear(uint32_t color, bool target, bool depth) {
 }
 
 void CRenderQueue::Reserve(BatchMode mode, size_t count) {
+  if (wrap_deferred_) {
+    if (state_.wrap != applied_wrap_)
+      Flush();  // applies it
+    else
+      wrap_deferred_ = false;
+  }
   if (mode != mode_ || vertices_.size() + count > kMaxBatchVertices) {
     Flush();
     mode_ = mode;
@@ -322,6 +345,13 @@ void CRenderQueue::Flush() {
   }
   // Each batch numbers its units from 0, so the renderer can use its smallest program.
   Discard();
+  if (wrap_deferred_) {
+    wrap_deferred_ = false;
+    if (state_.wrap != applied_wrap_) {
+      renderer_->ApplyState(state_, kStateWrap);
+      applied_wrap_ = state_.wrap;
+    }
+  }
 }
 
 bool CRenderQueue::ReadPixels(TextureHandle source, int x, int y, int width, int height,

@@ -121,6 +121,7 @@ class CRenderQueue {
   void Change(RenderStateMask part) {
     Flush();
     renderer_->ApplyState(state_, part);
+    if (part & kStateWrap) applied_wrap_ = state_.wrap;
   }
 
   CNullRenderer null_;
@@ -128,6 +129,10 @@ class CRenderQueue {
   CRenderState state_;
   TextureHandle target_ = 0;
   uint32_t generation_ = 0;
+  // A change of texture repeat while a batch is pending waits for the next primitive (see
+  // SetWrap): until then state_.wrap may differ from applied_wrap_, the renderer's.
+  bool wrap_deferred_ = false;
+  bool applied_wrap_ = CRenderState().wrap;
 
   std::vector<CBatchVertex> vertices_;
   std::vector<uint32_t> indices_;

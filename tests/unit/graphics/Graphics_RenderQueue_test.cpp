@@ -51,6 +51,14 @@ void White(CGraphics& g, double x1, double y1, double x2, double y2) {
   DrawRectangle(g, x1, y1, x2, y2, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, false);
 }
 
+// One triangle sampling texture `id`: drawn with the repeat setting, as sprites are not.
+void TexturedTriangle(CGraphics& g, int id) {
+  PrimitiveBegin(g, kPrimTriangleList, id);
+  for (int i = 0; i < 3; ++i)
+    PrimitiveVertex(g, i * 3, (i % 2) * 5, 0xFFFFFFFFu, 0, 0);
+  PrimitiveEnd(g);
+}
+
 void Primitive(CGraphics& g, int32_t kind, int vertices) {
   PrimitiveBegin(g, kind, -1);
   for (int i = 0; i < vertices; ++i)
@@ -106,6 +114,26 @@ TEST(RenderQueue, BatchesStateAndTexturesReachTheRendererInOrder) {
          Primitive(g, kPrimLineList, 5);  // the fifth vertex has no partner
        },
        {MakeDrawRecord(kTri, 11, 9 + 12, {}), MakeDrawRecord(kLines, 14, 6 + 8 + 4, {})}},
+      {"texture repeat turned on and back before the next draw keeps the batch",
+       [](CGraphics& g, const std::vector<int>& t) {
+         TexturedTriangle(g, t[0]);
+         g.device.SetTextureRepeat(true);
+         g.device.SetTextureRepeat(false);
+         TexturedTriangle(g, t[0]);
+       },
+       {MakeDrawRecord(kTri, 6, 6, {1})}},
+      {"a repeat change after drawing ends the batch at the next draw; before it, at once",
+       [](CGraphics& g, const std::vector<int>& t) {
+         TexturedTriangle(g, t[0]);
+         g.device.SetTextureRepeat(true);
+         TexturedTriangle(g, t[1]);
+         g.device.SetTextureRepeat(false);
+         DrawSetBlendMode(g, 1);
+         g.device.SetTextureRepeat(true);
+       },
+       {MakeDrawRecord(kTri, 3, 3, {1}), MakeRecord(R::kWrap, {1}), MakeDrawRecord(kTri, 3, 3, {2}),
+        MakeRecord(R::kWrap, {0}), MakeRecord(R::kBlend, {kBlendSrcAlpha, kBlendOne}),
+        MakeRecord(R::kWrap, {1})}},
       {"a blend change ends the batch; the same blend again does not",
        [](CGraphics& g, const std::vector<int>& t) {
          TextureDraw(g, t[0], 0, 0);
