@@ -34,6 +34,13 @@ struct FunctionEntry {
   int32_t argc = 0;  // 0..16, or -1 for any count up to 16
 };
 
+// A row of a family's constant table of built-ins, in registration order (see RegisterBuiltins).
+struct BuiltinSpec {
+  const char* name;
+  BuiltinHandler handler;
+  int32_t argc;
+};
+
 class CFunctionTable {
  public:
   // Appends an entry; its position is its id. Names longer than 64 characters are cut.
@@ -44,6 +51,12 @@ class CFunctionTable {
     return id >= 0 && id < Count() ? &entries_[static_cast<size_t>(id)] : nullptr;
   }
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+  // Registers the rows in order: their ids follow one another.
+  template <size_t N>
+  void Register(const BuiltinSpec (&rows)[N]) {
+    for (const BuiltinSpec& r : rows)
+      Register(r.name, r.handler, r.argc);
+  }
 
  private:
   std::vector<FunctionEntry> entries_;

@@ -228,13 +228,7 @@ ZV_TEMPLATE_HANDLER(F_d3d_model_add, (int32_t K), (K)) {
   m->Add(MakeCommand(K, values, argc - 1));
 }
 
-struct Entry {
-  const char* name;
-  BuiltinHandler handler;
-  int32_t argc;
-};
-
-constexpr Entry k3DFunctions[] = {
+constexpr BuiltinSpec k3DFunctions[] = {
     // mode and render settings
     {"d3d_start", F_d3d_start, 0},
     {"d3d_end", F_d3d_end, 0},
@@ -323,8 +317,7 @@ static_assert(std::size(k3DFunctions) == 74);
 }  // namespace
 
 void Register3DFunctions(CFunctionTable& table) {
-  for (const Entry& e : k3DFunctions)
-    table.Register(e.name, e.handler, e.argc);
+  table.Register(k3DFunctions);
 }
 
 void Free3DModels(CGameCore& game) {

@@ -137,12 +137,7 @@ ZV_HANDLER(F_mplay_ipaddress) {
   result.SetString(address.empty() ? FormatIPv4(kNetLoopback) : address);
 }
 
-struct DPlayFunction {
-  const char* name;
-  BuiltinHandler handler;
-  int32_t argc;
-};
-constexpr DPlayFunction kDPlayFunctions[] = {
+constexpr BuiltinSpec kDPlayFunctions[] = {
     {"mplay_init_ipx", F_mplay_init_ipx, 0},
     {"mplay_init_tcpip", F_mplay_init_tcpip, 1},
     {"mplay_init_modem", F_mplay_init_modem, 2},
@@ -177,8 +172,7 @@ constexpr DPlayFunction kDPlayFunctions[] = {
 }  // namespace
 
 void RegisterDPlayFunctions(CFunctionTable& table) {
-  for (const DPlayFunction& f : kDPlayFunctions)
-    table.Register(f.name, f.handler, f.argc);
+  table.Register(kDPlayFunctions);
 }
 
 void ServiceMultiplayer(CGameCore& game) {

@@ -62,14 +62,8 @@ ZV_HANDLER(F_external_free) {
   game.dlls.Free(args[0].str);
 }
 
-struct ExternalFunction {
-  const char* name;
-  BuiltinHandler handler;
-  int32_t argc;
-};
-
 // In this order in the misc family.
-constexpr ExternalFunction kExternalFunctions[] = {
+constexpr BuiltinSpec kExternalFunctions[] = {
     {"external_define", F_external_define, kAnyArgumentCount},
     {"external_define0", F_external_define_mixed<0>, 3},
     {"external_define1", F_external_define_mixed<1>, 4},
@@ -96,8 +90,7 @@ constexpr ExternalFunction kExternalFunctions[] = {
 }  // namespace
 
 void RegisterExternalFunctions(CFunctionTable& table) {
-  for (const ExternalFunction& f : kExternalFunctions)
-    table.Register(f.name, f.handler, f.argc);
+  table.Register(kExternalFunctions);
 }
 
 }  // namespace zorvex

@@ -450,20 +450,14 @@ ZV_HANDLER(F_date_is_today) {
     result.SetReal(p.day_number == now.day_number ? 1.0 : 0.0);
 }
 
-struct MiscFunction {
-  const char* name;
-  BuiltinHandler handler;
-  int32_t argc;
-};
-
 // Registration order fixes the function ids: code execution, the external-library functions
 // (Function_External.cpp), then the variables and the rest.
-constexpr MiscFunction kCodeFunctions[] = {
+constexpr BuiltinSpec kCodeFunctions[] = {
     {"execute_string", F_execute_string, kAnyArgumentCount},
     {"execute_file", F_execute_file, kAnyArgumentCount},
 };
 
-constexpr MiscFunction kMiscFunctions[] = {
+constexpr BuiltinSpec kMiscFunctions[] = {
     {"variable_global_exists", F_variable_global_exists, 1},
     {"variable_global_get", F_variable_global_get, 1},
     {"variable_global_array_get", F_variable_global_array_get, 2},
@@ -486,7 +480,7 @@ constexpr MiscFunction kMiscFunctions[] = {
     {"clipboard_set_text", F_clipboard_set_text, 1},
 };
 
-constexpr MiscFunction kCalendarFunctions[] = {
+constexpr BuiltinSpec kCalendarFunctions[] = {
     {"date_current_datetime", F_date_current_datetime, 0},
     {"date_current_date", F_date_current_date, 0},
     {"date_current_time", F_date_current_time, 0},
@@ -540,13 +534,10 @@ static_assert(std::size(kCalendarFunctions) == 47);
 }  // namespace
 
 void RegisterMiscFunctions(CFunctionTable& table) {
-  for (const MiscFunction& f : kCodeFunctions)
-    table.Register(f.name, f.handler, f.argc);
+  table.Register(kCodeFunctions);
   RegisterExternalFunctions(table);
-  for (const MiscFunction& f : kMiscFunctions)
-    table.Register(f.name, f.handler, f.argc);
-  for (const MiscFunction& f : kCalendarFunctions)
-    table.Register(f.name, f.handler, f.argc);
+  table.Register(kMiscFunctions);
+  table.Register(kCalendarFunctions);
 }
 
 }  // namespace zorvex

@@ -22,32 +22,12 @@ void* OpenFirstLibrary(std::initializer_list<const char*> names) {
 #define ZV_SONAME(lib, major) "lib" lib ".so." AV_STRINGIFY(major)
 
 CFfmpeg::CFfmpeg() {
-  void* handle = OpenFirstLibrary({ZV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), "libavutil.so"});
-  ok = handle != nullptr;
-  if (handle) {
-    ZV_AVUTIL(ZV_LOOKUP)
-  }
-  handle = OpenFirstLibrary({ZV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), "libavcodec.so"});
-  ok = ok && handle != nullptr;
-  if (handle) {
-    ZV_AVCODEC(ZV_LOOKUP)
-  }
-  handle = OpenFirstLibrary({ZV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR), "libavformat.so"});
-  ok = ok && handle != nullptr;
-  if (handle) {
-    ZV_AVFORMAT(ZV_LOOKUP)
-  }
-  handle =
-      OpenFirstLibrary({ZV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR), "libswresample.so"});
-  ok = ok && handle != nullptr;
-  if (handle) {
-    ZV_SWRESAMPLE(ZV_LOOKUP)
-  }
-  handle = OpenFirstLibrary({ZV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR), "libswscale.so"});
-  ok = ok && handle != nullptr;
-  if (handle) {
-    ZV_SWSCALE(ZV_LOOKUP)
-  }
+  ZV_LOAD_LIBRARY(ZV_AVUTIL, ZV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), "libavutil.so")
+  ZV_LOAD_LIBRARY(ZV_AVCODEC, ZV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), "libavcodec.so")
+  ZV_LOAD_LIBRARY(ZV_AVFORMAT, ZV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR), "libavformat.so")
+  ZV_LOAD_LIBRARY(ZV_SWRESAMPLE, ZV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
+                  "libswresample.so")
+  ZV_LOAD_LIBRARY(ZV_SWSCALE, ZV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR), "libswscale.so")
 }
 
 const CFfmpeg* Ffmpeg() {

@@ -60,6 +60,14 @@ namespace zorvex {
 #define ZV_LOOKUP(name)                                             \
   name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
   ok = ok && name != nullptr;
+// Opens the first library of the names that loads and looks up LIST's functions in it; `ok`
+// falls when no library loads or a function is missing.
+#define ZV_LOAD_LIBRARY(LIST, ...)                      \
+  if (void* handle = OpenFirstLibrary({__VA_ARGS__})) { \
+    LIST(ZV_LOOKUP)                                     \
+  } else {                                              \
+    ok = false;                                         \
+  }
 
 struct CFfmpeg {
   ZV_AVUTIL(ZV_POINTER)

@@ -41,13 +41,7 @@ namespace {
 struct CFluidSynth {
   ZV_FLUIDSYNTH(ZV_POINTER)
   bool ok = true;
-  CFluidSynth() {
-    void* handle = OpenFirstLibrary({"libfluidsynth.so.3", "libfluidsynth.so"});
-    ok = handle != nullptr;
-    if (handle) {
-      ZV_FLUIDSYNTH(ZV_LOOKUP)
-    }
-  }
+  CFluidSynth() { ZV_LOAD_LIBRARY(ZV_FLUIDSYNTH, "libfluidsynth.so.3", "libfluidsynth.so") }
 };
 
 // Loaded once per process and never unloaded; the library keeps no state of ours.
