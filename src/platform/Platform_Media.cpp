@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace zorvex {
 
@@ -44,10 +46,11 @@ struct CFluidSynth {
   CFluidSynth() { ZV_LOAD_LIBRARY(ZV_FLUIDSYNTH, "libfluidsynth.so.3", "libfluidsynth.so") }
 };
 
-// Loaded once per process and never unloaded; the library keeps no state of ours.
+// Loaded once per process and never unloaded; the library keeps no state of ours. Never
+// destroyed either: the synthesizer's loading thread may still use it while the process ends.
 const CFluidSynth* FluidSynth() {
-  static const CFluidSynth api;
-  return api.ok ? &api : nullptr;
+  static const CFluidSynth* api = new CFluidSynth;
+  return api->ok ? api : nullptr;
 }
 
 struct FormatCloser {
@@ -302,8 +305,9 @@ fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
     std::string path;
     fluid_sfont_t* font;
   };
-  static std::mutex mutex;
-  static std::vector<Loaded>* loaded = new std::vector<Loaded>;  // lives as long as the process
+  // Both live as long as the process: the loading thread may hold them while it ends.
+  static std::mutex& mutex = *new std::mutex;
+  static std::vector<Loaded>* loaded = new std::vector<Loaded>;
   std::lock_guard<std::mutex> lock(mutex);
   for (const Loaded& l : *loaded)
     if (l.path == path) return l.font;
@@ -321,6 +325,26 @@ fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
   }
   loaded->push_back({path, font});
   return font;
+}
+
+// The synthesizer's library and soundfont, loaded on a thread of their own from the first MIDI
+// sound prepared on, so that neither the load nor the game waits for them unless a MIDI sound
+// is used before they are ready. Joined as the process ends.
+struct CMidiStart {
+  std::once_flag started, joined;
+  std::thread thread;
+  std::string font;
+  int32_t rate = 0;
+  bool works = false;  // written by the thread; read once it is joined
+  ~CMidiStart() {
+    if (thread.joinable()) thread.join();
+  }
+  void Load() { works = FluidSynth() && !font.empty() && SharedSoundFont(font, rate); }
+};
+
+CMidiStart& MidiStart() {
+  static CMidiStart start;
+  return start;
 }
 
 class CMidiReader final : public CMediaReader {
@@ -414,6 +438,32 @@ std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<u
   auto reader = std::make_unique<CMidiReader>();
   if (!reader->Open(std::move(data), rate, why)) return nullptr;
   return reader;
+}
+
+void StartMidiSynthesis(int32_t rate) {
+  CMidiStart& s = MidiStart();
+  std::call_once(s.started, [&s, rate] {
+    // The soundfont's name is taken on the caller's thread, where the environment is read.
+    s.font = MidiSoundFontPath();
+    s.rate = rate;
+    try {
+      s.thread = std::thread([&s] { s.Load(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first use loads them (MidiSynthesisWorks).
+    }
+  });
+}
+
+bool MidiSynthesisWorks(int32_t rate) {
+  StartMidiSynthesis(rate);
+  CMidiStart& s = MidiStart();
+  std::call_once(s.joined, [&s] {
+    if (s.thread.joinable())
+      s.thread.join();
+    else
+      s.Load();
+  });
+  return s.works;
 }
 
 bool RenderMidi(const uint8_t* data, size_t size, int32_t rate, std::vector<int16_t>& stereo,
