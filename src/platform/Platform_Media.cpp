@@ -293,6 +293,10 @@ fluid_settings_t* NewSynthSettings(int32_t rate) {
   FluidSynth()->fluid_settings_setnum(settings, "synth.gain", 0.5);
   // The player's clock is the frames we render, so the music keeps time with the mix.
   FluidSynth()->fluid_settings_setstr(settings, "player.timing-source", "sample");
+  // The soundfont's samples are read as its instruments are chosen, not all at once: a piece
+  // uses a few of the font's 6 MB, and loading the rest took most of a start's tenth of a
+  // second. The music is the same sample for sample.
+  FluidSynth()->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
   return settings;
 }
 
