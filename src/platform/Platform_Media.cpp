@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -331,24 +332,36 @@ fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
   return font;
 }
 
-// The synthesizer's library and soundfont, loaded on a thread of their own from the first MIDI
+// The synthesizer's library and a soundfont, loaded on a thread of their own from the first MIDI
 // sound prepared on, so that neither the load nor the game waits for them unless a MIDI sound
-// is used before they are ready. Joined as the process ends.
+// is used before they are ready. One per soundfont name (the environment names it); joined as
+// the process ends. Used on the game thread only.
 struct CMidiStart {
-  std::once_flag started, joined;
-  std::thread thread;
   std::string font;
   int32_t rate = 0;
+  std::thread thread;
+  bool settled = false;
   bool works = false;  // written by the thread; read once it is joined
   ~CMidiStart() {
     if (thread.joinable()) thread.join();
   }
-  void Load() { works = FluidSynth() && !font.empty() && SharedSoundFont(font, rate); }
+  void Load() { works = !font.empty() && FluidSynth() && SharedSoundFont(font, rate); }
 };
 
-CMidiStart& MidiStart() {
-  static CMidiStart start;
-  return start;
+CMidiStart& MidiStart(int32_t rate) {
+  static std::list<CMidiStart> starts;
+  const std::string font = MidiSoundFontPath();
+  for (CMidiStart& s : starts)
+    if (s.font == font && s.rate == rate) return s;
+  CMidiStart& s = starts.emplace_back();
+  s.font = font;
+  s.rate = rate;
+  try {
+    s.thread = std::thread([&s] { s.Load(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the first use loads them (MidiSynthesisWorks).
+  }
+  return s;
 }
 
 class CMidiReader final : public CMediaReader {
@@ -445,28 +458,18 @@ std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<u
 }
 
 void StartMidiSynthesis(int32_t rate) {
-  CMidiStart& s = MidiStart();
-  std::call_once(s.started, [&s, rate] {
-    // The soundfont's name is taken on the caller's thread, where the environment is read.
-    s.font = MidiSoundFontPath();
-    s.rate = rate;
-    try {
-      s.thread = std::thread([&s] { s.Load(); });
-    } catch (const std::system_error&) {
-      // No thread to spare: the first use loads them (MidiSynthesisWorks).
-    }
-  });
+  MidiStart(rate);
 }
 
 bool MidiSynthesisWorks(int32_t rate) {
-  StartMidiSynthesis(rate);
-  CMidiStart& s = MidiStart();
-  std::call_once(s.joined, [&s] {
+  CMidiStart& s = MidiStart(rate);
+  if (!s.settled) {
     if (s.thread.joinable())
       s.thread.join();
     else
       s.Load();
-  });
+    s.settled = true;
+  }
   return s.works;
 }
 

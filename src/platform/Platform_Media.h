@@ -47,7 +47,7 @@ std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<u
 // StartMidiSynthesis begins loading them on a thread of its own and returns at once (later calls
 // do nothing); MidiSynthesisWorks waits for that load and tells whether MIDI files can be played
 // here at all, which is what a first block (OpenMidiReader) would show of any file with a MIDI
-// header. Called on one thread (the game's).
+// header, with the soundfont the environment names now. Called on one thread (the game's).
 void StartMidiSynthesis(int32_t rate);
 bool MidiSynthesisWorks(int32_t rate);
 // A reader of the first audio stream of a media file (a mono file gives both channels at full
