@@ -22,6 +22,17 @@ std::vector<uint8_t> WaveBytes(int64_t frames) {
   return file;
 }
 
+// A sound of the game's with its file image.
+std::unique_ptr<CSound> SoundWithData(int32_t kind, const char* file_type,
+                                      std::vector<uint8_t> data) {
+  auto snd = std::make_unique<CSound>();
+  snd->kind = kind;
+  snd->file_type = file_type;
+  snd->has_data = true;
+  snd->data = std::move(data);
+  return snd;
+}
+
 TEST(SoundSystem, PlayingAsSeenByTheGameBeforeAndAfterTheMixerTakesCommands) {
   CSoundSystem s;
   s.Start(CSoundOutput{});
@@ -69,11 +80,7 @@ TEST(SoundSystem, GameTimeFramesAndFallBackOfWhatTheMixerCannotLoad) {
   testing::TempDir dir;
   CSoundTable sounds;
   sounds.temp_directory = dir.Path();
-  auto truncated = std::make_unique<CSound>();
-  truncated->kind = CSound::kNormal;
-  truncated->file_type = ".wav";
-  truncated->has_data = true;
-  truncated->data = WaveBytes(1000);
+  auto truncated = SoundWithData(CSound::kNormal, ".wav", WaveBytes(1000));
   truncated->data.resize(500);  // the data chunk ends early
   sounds.Append(std::move(truncated), "snd_cut");
   auto fine = std::make_unique<CSound>();
@@ -139,11 +146,7 @@ TEST(SoundSystem, MidiSoundSettledAtFirstUseFallsBackWithoutASoundFont) {
     s.Start(CSoundOutput{});
     CSoundTable sounds;
     sounds.temp_directory = dir.Path();
-    auto snd = std::make_unique<CSound>();
-    snd->kind = CSound::kNormal;
-    snd->file_type = ".mid";
-    snd->has_data = true;
-    snd->data = midi;
+    auto snd = SoundWithData(CSound::kNormal, ".mid", midi);
     snd->preload = true;
     sounds.Append(std::move(snd), "mus_c");
     PrepareAllSounds(sounds, s);
