@@ -364,11 +364,22 @@ CMidiStart& MidiStart(int32_t rate) {
   return s;
 }
 
+// The shared soundfont reads and frees its samples as synthesizers choose and drop instruments
+// (at a font's addition and removal, and at program changes while rendering), which fluidsynth
+// does without a lock of its own: the synthesizers that use it take turns. They run on the
+// feeder's thread, and on the game thread for a media command's MIDI file.
+std::mutex& SharedFontUse() {
+  static std::mutex& use = *new std::mutex;  // lives as long as the process
+  return use;
+}
+
 class CMidiReader final : public CMediaReader {
  public:
   ~CMidiReader() override {
+    std::lock_guard<std::mutex> lock(SharedFontUse());
     player_.reset();
     if (synth_ && font_) FluidSynth()->fluid_synth_remove_sfont(synth_.get(), font_);
+    synth_.reset();
   }
 
   bool Open(std::shared_ptr<const std::vector<uint8_t>> data, int32_t rate, std::string& why) {
@@ -384,6 +395,7 @@ class CMidiReader final : public CMediaReader {
     settings_.reset(NewSynthSettings(rate));
     if (!settings_) return why = "no synthesizer settings", false;
     synth_.reset(FluidSynth()->new_fluid_synth(settings_.get()));
+    std::lock_guard<std::mutex> lock(SharedFontUse());
     if (!synth_ || FluidSynth()->fluid_synth_add_sfont(synth_.get(), font_) == FLUID_FAILED) {
       font_ = nullptr;
       return why = "the soundfont does not load", false;
@@ -399,6 +411,7 @@ class CMidiReader final : public CMediaReader {
   }
 
   int32_t Read(int16_t* stereo, int32_t frames) override {
+    std::lock_guard<std::mutex> lock(SharedFontUse());
     int32_t written = 0;
     while (written < frames) {
       if (at_ == length_ && !NextBlock()) break;
