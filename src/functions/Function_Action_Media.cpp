@@ -176,6 +176,8 @@ ZV_HANDLER(A_action_replace_sprite) {
 ZV_HANDLER(A_action_replace_sound) {
   const int32_t id = Int(args[0]);
   if (!CanReplace(game, game.resources.sounds, id, args[1].str)) return;
+  // The kind kept is the one the sound plays as (a MIDI sound may fall back to the player).
+  SettleSound(game.resources.sounds, game.Get<CSoundServices>().system, id);
   const CSound& s = *game.resources.sounds.Get(id);
   ReplaceSound(game.resources.sounds, game.Get<CSoundServices>().system, id, args[1].str, s.kind,
                s.preload);

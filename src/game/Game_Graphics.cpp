@@ -44,7 +44,8 @@ void AttachGameWindow(CGame& game) {
   game.loop.on_paint = [&game, previous](uint32_t window_id) {
     if (game.window.IsReal() && window_id == game.window.Id()) {
       game.graphics.window.OnResize();
-      PaintGameWindow(game);
+      // A hidden window shows nothing: it is painted when it is shown (its exposure).
+      if (game.window.Visible()) PaintGameWindow(game);
     } else if (previous) {
       previous(window_id);
     }

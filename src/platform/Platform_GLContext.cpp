@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Platform_Window.h"
 
@@ -19,17 +21,20 @@ SDL_Window* Sdl(void* window) {
 
 // Marks the loaded GL driver modules as never to be unloaded. The driver would otherwise be
 // dropped and loaded again with every device, and memory checkers could not name what the
-// driver keeps until exit.
+// driver keeps until exit. The names are opened after the walk: the walk holds the loader's
+// list lock, and a dlopen inside it deadlocks against a library load on another thread.
 void PinDriverModules() {
+  std::vector<std::string> drivers;
   dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
+      [](dl_phdr_info* info, size_t, void* found) {
         const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
-          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);  // the handle stays open
-        }
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+          static_cast<std::vector<std::string>*>(found)->emplace_back(name);
         return 0;
       },
-      nullptr);
+      &drivers);
+  for (const std::string& name : drivers)
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);  // the handle stays open
 }
 
 }  // namespace

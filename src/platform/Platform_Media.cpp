@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace zorvex {
 
@@ -44,10 +47,11 @@ struct CFluidSynth {
   CFluidSynth() { ZV_LOAD_LIBRARY(ZV_FLUIDSYNTH, "libfluidsynth.so.3", "libfluidsynth.so") }
 };
 
-// Loaded once per process and never unloaded; the library keeps no state of ours.
+// Loaded once per process and never unloaded; the library keeps no state of ours. Never
+// destroyed either: the synthesizer's loading thread may still use it while the process ends.
 const CFluidSynth* FluidSynth() {
-  static const CFluidSynth api;
-  return api.ok ? &api : nullptr;
+  static const CFluidSynth* api = new CFluidSynth;
+  return api->ok ? api : nullptr;
 }
 
 struct FormatCloser {
@@ -290,6 +294,10 @@ fluid_settings_t* NewSynthSettings(int32_t rate) {
   FluidSynth()->fluid_settings_setnum(settings, "synth.gain", 0.5);
   // The player's clock is the frames we render, so the music keeps time with the mix.
   FluidSynth()->fluid_settings_setstr(settings, "player.timing-source", "sample");
+  // The soundfont's samples are read as its instruments are chosen, not all at once: a piece
+  // uses a few of the font's 6 MB, and loading the rest took most of a start's tenth of a
+  // second. The music is the same sample for sample.
+  FluidSynth()->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
   return settings;
 }
 
@@ -302,8 +310,9 @@ fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
     std::string path;
     fluid_sfont_t* font;
   };
-  static std::mutex mutex;
-  static std::vector<Loaded>* loaded = new std::vector<Loaded>;  // lives as long as the process
+  // Both live as long as the process: the loading thread may hold them while it ends.
+  static std::mutex& mutex = *new std::mutex;
+  static std::vector<Loaded>* loaded = new std::vector<Loaded>;
   std::lock_guard<std::mutex> lock(mutex);
   for (const Loaded& l : *loaded)
     if (l.path == path) return l.font;
@@ -323,11 +332,54 @@ fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
   return font;
 }
 
+// The synthesizer's library and a soundfont, loaded on a thread of their own from the first MIDI
+// sound prepared on, so that neither the load nor the game waits for them unless a MIDI sound
+// is used before they are ready. One per soundfont name (the environment names it); joined as
+// the process ends. Used on the game thread only.
+struct CMidiStart {
+  std::string font;
+  int32_t rate = 0;
+  std::thread thread;
+  bool settled = false;
+  bool works = false;  // written by the thread; read once it is joined
+  ~CMidiStart() {
+    if (thread.joinable()) thread.join();
+  }
+  void Load() { works = !font.empty() && FluidSynth() && SharedSoundFont(font, rate); }
+};
+
+CMidiStart& MidiStart(int32_t rate) {
+  static std::list<CMidiStart> starts;
+  const std::string font = MidiSoundFontPath();
+  for (CMidiStart& s : starts)
+    if (s.font == font && s.rate == rate) return s;
+  CMidiStart& s = starts.emplace_back();
+  s.font = font;
+  s.rate = rate;
+  try {
+    s.thread = std::thread([&s] { s.Load(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the first use loads them (MidiSynthesisWorks).
+  }
+  return s;
+}
+
+// The shared soundfont reads and frees its samples as synthesizers choose and drop instruments
+// (at a font's addition and removal, and at program changes while rendering), which fluidsynth
+// does without a lock of its own: the synthesizers that use it take turns. They run on the
+// feeder's thread, and on the game thread for a media command's MIDI file.
+std::mutex& SharedFontUse() {
+  static std::mutex& use = *new std::mutex;  // lives as long as the process
+  return use;
+}
+
 class CMidiReader final : public CMediaReader {
  public:
   ~CMidiReader() override {
+    std::lock_guard<std::mutex> lock(SharedFontUse());
     player_.reset();
     if (synth_ && font_) FluidSynth()->fluid_synth_remove_sfont(synth_.get(), font_);
+    synth_.reset();
   }
 
   bool Open(std::shared_ptr<const std::vector<uint8_t>> data, int32_t rate, std::string& why) {
@@ -343,6 +395,7 @@ class CMidiReader final : public CMediaReader {
     settings_.reset(NewSynthSettings(rate));
     if (!settings_) return why = "no synthesizer settings", false;
     synth_.reset(FluidSynth()->new_fluid_synth(settings_.get()));
+    std::lock_guard<std::mutex> lock(SharedFontUse());
     if (!synth_ || FluidSynth()->fluid_synth_add_sfont(synth_.get(), font_) == FLUID_FAILED) {
       font_ = nullptr;
       return why = "the soundfont does not load", false;
@@ -358,6 +411,7 @@ class CMidiReader final : public CMediaReader {
   }
 
   int32_t Read(int16_t* stereo, int32_t frames) override {
+    std::lock_guard<std::mutex> lock(SharedFontUse());
     int32_t written = 0;
     while (written < frames) {
       if (at_ == length_ && !NextBlock()) break;
@@ -414,6 +468,22 @@ std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<u
   auto reader = std::make_unique<CMidiReader>();
   if (!reader->Open(std::move(data), rate, why)) return nullptr;
   return reader;
+}
+
+void StartMidiSynthesis(int32_t rate) {
+  MidiStart(rate);
+}
+
+bool MidiSynthesisWorks(int32_t rate) {
+  CMidiStart& s = MidiStart(rate);
+  if (!s.settled) {
+    if (s.thread.joinable())
+      s.thread.join();
+    else
+      s.Load();
+    s.settled = true;
+  }
+  return s.works;
 }
 
 bool RenderMidi(const uint8_t* data, size_t size, int32_t rate, std::vector<int16_t>& stereo,

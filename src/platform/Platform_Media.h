@@ -43,6 +43,13 @@ class CMediaReader {
 // block is rendered at once, so a file that holds no music fails here.
 std::unique_ptr<CMediaReader> OpenMidiReader(std::shared_ptr<const std::vector<uint8_t>> data,
                                              int32_t rate, std::string& why);
+// MIDI needs the synthesizer's library and a soundfont, a tenth of a second and more to load.
+// StartMidiSynthesis begins loading them on a thread of its own and returns at once (later calls
+// do nothing); MidiSynthesisWorks waits for that load and tells whether MIDI files can be played
+// here at all, which is what a first block (OpenMidiReader) would show of any file with a MIDI
+// header, with the soundfont the environment names now. Called on one thread (the game's).
+void StartMidiSynthesis(int32_t rate);
+bool MidiSynthesisWorks(int32_t rate);
 // A reader of the first audio stream of a media file (a mono file gives both channels at full
 // level); looping opens the file again at its end.
 std::unique_ptr<CMediaReader> OpenMediaReader(const std::string& path, int32_t rate,

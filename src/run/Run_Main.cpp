@@ -151,7 +151,9 @@ void MainLoop(CGameCore& game) {
         speed = run.current->room.speed;
       }
       const int64_t frame = 1000000 / speed;
-      const int64_t wait = std::clamp<int64_t>(frame - (now - last), 0, 1000000);
+      // A step that ends the game has no next step to keep time for.
+      const bool ending = run.request == kRequestEndGame || run.request == kRequestAbort;
+      const int64_t wait = ending ? 0 : std::clamp<int64_t>(frame - (now - last), 0, 1000000);
       if (game.options.fast)
         run.fast_clock.SleepMicros(wait);  // the game's clock moves on without sleeping
       else

@@ -37,9 +37,19 @@ void DiscardSound(CSoundTable& sounds, CSoundSystem& system, int32_t id) {
   snd->sample_id = -1;
 }
 
+void SettleSound(CSoundTable& sounds, CSoundSystem& system, int32_t id) {
+  CSound* snd = sounds.Get(id);
+  if (!snd || snd->sample_id < 0 || system.Settle(snd->sample_id)) return;
+  // Prepared again the way a sample the mixer refuses is.
+  DiscardSound(sounds, system, id);
+  snd->kind = CSound::kMultimedia;
+  PrepareSound(sounds, system, id);
+}
+
 int32_t SoundSample(CSoundTable& sounds, CSoundSystem& system, int32_t id) {
   CSound* snd = sounds.Get(id);
   if (!snd) return -1;
+  SettleSound(sounds, system, id);
   if (snd->sample_id < 0) PrepareSound(sounds, system, id);
   return snd->sample_id;
 }

@@ -18,7 +18,11 @@ void PrepareSound(CSoundTable& sounds, CSoundSystem& system, int32_t id);
 // Prepares every sound marked for preloading.
 void PrepareAllSounds(CSoundTable& sounds, CSoundSystem& system);
 void DiscardSound(CSoundTable& sounds, CSoundSystem& system, int32_t id);
-// The sound's sample, prepared first if it has none; -1 when there is none.
+// A MIDI sound's sample is prepared before it is known whether synthesis works here (see
+// CSoundSystem::Settle); its first use settles that, and where it does not work the sound falls
+// back to the multimedia player then, exactly as preparing would have made it.
+void SettleSound(CSoundTable& sounds, CSoundSystem& system, int32_t id);
+// The sound's sample, settled, or prepared first if it has none; -1 when there is none.
 int32_t SoundSample(CSoundTable& sounds, CSoundSystem& system, int32_t id);
 
 // A new sound of a file (game path); -1 when it cannot be read.

@@ -127,13 +127,22 @@ bool CSoundSystem::LoadSegment(int32_t id, const std::vector<uint8_t>& data) {
     return true;
   }
   if (!LooksLikeMidi(data.data(), data.size())) return false;
-  // Synthesised as it plays; a first synthesizer is made now, which shows that the file plays.
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(data);
-  std::unique_ptr<CMediaReader> reader = OpenMidiReader(bytes, kMixRate, why);
-  if (!reader) return false;
-  CSample& s = samples_[id];
-  s.midi = std::move(bytes);
-  s.primed = std::move(reader);
+  // Synthesised as it plays. The synthesizer and its soundfont load meanwhile on a thread of
+  // their own; whether they work is asked at the sample's first use (Settle).
+  StartMidiSynthesis(kMixRate);
+  samples_[id].midi = std::make_shared<const std::vector<uint8_t>>(data);
+  OpenBus(id, nullptr);
+  return true;
+}
+
+bool CSoundSystem::Settle(int32_t id) {
+  CSample* s = Get(id);
+  if (!s || !s->midi || s->midi_settled) return true;
+  if (MidiSynthesisWorks(kMixRate)) return s->midi_settled = true;
+  if (s->file.empty()) return false;
+  // What the mixer cannot load goes to the player, as FromFile would have sent it.
+  s->midi.reset();
+  s->kind = 3;
   OpenBus(id, nullptr);
   return true;
 }
@@ -141,15 +150,12 @@ bool CSoundSystem::LoadSegment(int32_t id, const std::vector<uint8_t>& data) {
 CSoundStream* CSoundSystem::NewStream(CSample& s, bool loop) {
   std::unique_ptr<CSoundStream> stream;
   if (s.midi) {
-    // The next play's synthesizer is made on the feeder's side.
+    // Every play's synthesizer is made on the feeder's side.
     CSoundStream::Opener open = [bytes = s.midi]() -> std::unique_ptr<CMediaReader> {
       std::string why;
       return OpenMidiReader(bytes, kMixRate, why);
     };
-    if (s.primed)
-      stream = std::make_unique<CSoundStream>(std::move(s.primed), nullptr, loop, true);
-    else
-      stream = std::make_unique<CSoundStream>(nullptr, std::move(open), loop, true);
+    stream = std::make_unique<CSoundStream>(nullptr, std::move(open), loop, true);
   } else {
     stream = std::make_unique<CSoundStream>(
         nullptr, [file = s.file] { return OpenPlayerFile(file); }, loop, false);
@@ -183,12 +189,12 @@ int32_t CSoundSystem::FromFile(const std::string& path, int32_t kind) {
   if (id < 0) return -1;
   CSample& s = samples_[id];
   s.kind = kind;
+  s.file = file;  // also kept by a MIDI sample, for the player should synthesis not work
   if (kind >= 0 && kind <= 2) {
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(file, bytes) == FileResult::kOk && LoadSegment(id, bytes)) return id;
     s.kind = 3;
   }
-  s.file = file;
   // The player's file is decoded as it plays, by the feeder.
   OpenBus(id, nullptr);
   return id;

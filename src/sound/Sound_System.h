@@ -48,12 +48,18 @@ class CSoundSystem {
 
   // --- Samples; an id that is not in use is ignored. ---
   // A sample of the file image: wave and MIDI files are played by the mixer as kinds 0-2 (MIDI
-  // is synthesised as it plays, and checked here by making its first block);
-  // anything else, or a kind of 3, gives -1 (memory cannot go to the multimedia player).
+  // is synthesised as it plays; see Settle); anything else, or a kind of 3, gives -1 (memory
+  // cannot go to the multimedia player).
   int32_t FromMemory(const std::vector<uint8_t>& data, int32_t kind);
   // A sample of a file (Linux path); -1 when it does not exist. Kind 3 keeps the name for the
   // player; kinds 0-2 that the mixer cannot load fall back to kind 3.
   int32_t FromFile(const std::string& path, int32_t kind);
+  // A MIDI sample is made before anyone knows whether synthesis works here (its library and
+  // soundfont load meanwhile, StartMidiSynthesis); its first use settles that, waiting for the
+  // load if need be, before anything else is done with it. Where synthesis does not work, a
+  // sample of a file becomes the player's (kind 3), as FromFile would have made it; one of a
+  // file image gives false, and the caller makes it again for the player. True otherwise.
+  bool Settle(int32_t id);
   void Free(int32_t id);
   int32_t Kind(int32_t id) const;
   // start: the frame to begin at (media commands play from a position).
@@ -106,9 +112,9 @@ class CSoundSystem {
     bool in_use = false;
     int32_t kind = 0;
     std::string file;  // the player's file, for kind 3
-    // MIDI of kinds 0-2: the file image, and a synthesizer ready for the next play.
+    // MIDI of kinds 0-2: the file image, and whether synthesis was found to work (Settle).
     std::shared_ptr<const std::vector<uint8_t>> midi;
-    std::unique_ptr<CMediaReader> primed;
+    bool midi_settled = false;
     int64_t frames = 0;
     int32_t effects = 0;
     // The 3D cone as set so far (each of its three parts can be refused alone).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "../resources/Resource_Test_Util.h"
 #include "Sound_Test_Util.h"
 #include "sound/Sound_Game.h"
@@ -17,6 +20,17 @@ std::vector<uint8_t> WaveBytes(int64_t frames) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(tone->samples.data());
   file.insert(file.end(), bytes, bytes + 2 * frames);
   return file;
+}
+
+// A sound of the game's with its file image.
+std::unique_ptr<CSound> SoundWithData(int32_t kind, const char* file_type,
+                                      std::vector<uint8_t> data) {
+  auto snd = std::make_unique<CSound>();
+  snd->kind = kind;
+  snd->file_type = file_type;
+  snd->has_data = true;
+  snd->data = std::move(data);
+  return snd;
 }
 
 TEST(SoundSystem, PlayingAsSeenByTheGameBeforeAndAfterTheMixerTakesCommands) {
@@ -66,11 +80,7 @@ TEST(SoundSystem, GameTimeFramesAndFallBackOfWhatTheMixerCannotLoad) {
   testing::TempDir dir;
   CSoundTable sounds;
   sounds.temp_directory = dir.Path();
-  auto truncated = std::make_unique<CSound>();
-  truncated->kind = CSound::kNormal;
-  truncated->file_type = ".wav";
-  truncated->has_data = true;
-  truncated->data = WaveBytes(1000);
+  auto truncated = SoundWithData(CSound::kNormal, ".wav", WaveBytes(1000));
   truncated->data.resize(500);  // the data chunk ends early
   sounds.Append(std::move(truncated), "snd_cut");
   auto fine = std::make_unique<CSound>();
@@ -107,6 +117,52 @@ TEST(SoundSystem, GameTimeFramesAndFallBackOfWhatTheMixerCannotLoad) {
   EXPECT_EQ(sounds.Get(1)->sample_id, -1);
   EXPECT_GE(SoundSample(sounds, s, 1), 0);
   s.Stop();
+}
+
+// Whether MIDI can be synthesised is settled at a sound's first use: with the soundfont the
+// environment names missing, the sound falls back to the player then (kind 3, its data in a
+// temporary file), as preparing makes of what the mixer cannot load, and plays nothing.
+TEST(SoundSystem, MidiSoundSettledAtFirstUseFallsBackWithoutASoundFont) {
+  // One middle C for 96 ticks of 96 a beat at 120 beats a minute: half a second.
+  const std::vector<uint8_t> midi = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                     0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                                     60,  100, 96,  0x80, 60,  0,   0, 0xFF, 0x2F, 0};
+  const char* before = std::getenv("ZORVEX_SOUNDFONT");
+  const std::string saved = before ? before : "";
+  struct CCase {
+    const char* font;  // null: the installed one
+    int32_t kind;
+  } cases[] = {{nullptr, CSound::kNormal}, {"/nonexistent/zorvex.sf2", CSound::kMultimedia}};
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.font ? c.font : "installed font");
+    if (c.font)
+      setenv("ZORVEX_SOUNDFONT", c.font, 1);
+    else if (before)
+      setenv("ZORVEX_SOUNDFONT", saved.c_str(), 1);
+    else
+      unsetenv("ZORVEX_SOUNDFONT");
+    testing::TempDir dir;
+    CSoundSystem s;
+    s.Start(CSoundOutput{});
+    CSoundTable sounds;
+    sounds.temp_directory = dir.Path();
+    auto snd = SoundWithData(CSound::kNormal, ".mid", midi);
+    snd->preload = true;
+    sounds.Append(std::move(snd), "mus_c");
+    PrepareAllSounds(sounds, s);
+    const int32_t sample = SoundSample(sounds, s, 0);
+    ASSERT_GE(sample, 0);
+    EXPECT_EQ(sounds.Get(0)->kind, c.kind);
+    EXPECT_EQ(s.Kind(sample), c.kind);
+    EXPECT_EQ(sounds.Get(0)->temp_file, c.font ? dir.File("a0.mid") : "");
+    s.Play(sample, false);
+    s.Pull(4410);
+    EXPECT_EQ(s.IsPlaying(sample), c.font == nullptr);
+  }
+  if (before)
+    setenv("ZORVEX_SOUNDFONT", saved.c_str(), 1);
+  else
+    unsetenv("ZORVEX_SOUNDFONT");
 }
 
 }  // namespace
