@@ -34,8 +34,9 @@ std::string UnknownVariable(const CLanguage& lang, int32_t id, int64_t index) {
   return m;
 }
 
-// A failed read: real 0 with uninitialised_as_zero, else the error at the variable.
-int ReadFailed(const XNode& n, XFrame& f, RValue& out, int64_t index) {
+// A failed read: real 0 with uninitialised_as_zero, else the error at the variable. Out of
+// line, so that the reads that may end here need no frame of their own.
+[[gnu::noinline]] int ReadFailed(const XNode& n, XFrame& f, RValue& out, int64_t index) {
   if (f.lang.uninitialised_as_zero) {
     out.SetReal(0);
     return kExecNormal;
@@ -173,6 +174,42 @@ int ExNegate(const XNode& n, XFrame& f, RValue& out) {
     return kExecNormal;
   }
   return Fail(f, n.a->pos, "Wrong type of arguments to unary operator.");
+}
+
+namespace {
+
+// ExNegate of an operand read in place (a local, another plain variable or an argument): the
+// same read and the same error, without running the operand's node.
+[[gnu::noinline]] int NegateFailed(const XNode& n, XFrame& f, RValue& out) {
+  return ExNegate(n, f, out);
+}
+
+template <uint8_t Access>
+int ExNegatePlain(const XNode& n, XFrame& f, RValue& out) {
+  const RValue* v = PeekOf<Access>(*n.a, f);
+  if (v && v->kind == RValue::kReal) [[likely]] {
+    double x = -v->real;
+    out.kind = RValue::kReal;
+    out.real = x;
+    out.str.clear();
+    return kExecNormal;
+  }
+  return NegateFailed(n, f, out);
+}
+
+}  // namespace
+
+XFn NegateFn(const XNode& n) {
+  switch (SpecialAccess(*n.a)) {
+    case kAccessLocal:
+      return &ExNegatePlain<kAccessLocal>;
+    case kAccessArgument:
+      return &ExNegatePlain<kAccessArgument>;
+    case kAccessListVar:
+      return &ExNegatePlain<kAccessListVar>;
+    default:
+      return &ExNegate;
+  }
 }
 
 int ExNot(const XNode& n, XFrame& f, RValue& out) {

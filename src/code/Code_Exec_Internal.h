@@ -316,6 +316,8 @@ int ExVarGeneric(const XNode& n, XFrame& f, RValue& out);
 int ExUnary(const XNode& n, XFrame& f, RValue& out);
 int ExNegate(const XNode& n, XFrame& f, RValue& out);
 int ExNot(const XNode& n, XFrame& f, RValue& out);
+// ExNegate, or for an operand read in place a node that reads it without running it.
+XFn NegateFn(const XNode& n);
 // Any binary operator, by the operator the node names.
 int ExBinaryGeneral(const XNode& n, XFrame& f, RValue& out);
 
@@ -331,6 +333,9 @@ int StBlock(const XNode& n, XFrame& f, RValue& slot);
 int StReturn(const XNode& n, XFrame& f, RValue& slot);
 int StGlobalVar(const XNode& n, XFrame& f, RValue& slot);
 int StIf(const XNode& n, XFrame& f, RValue& slot);
+// StIf for a condition with a truth test whose branch is `return e` and that has no else
+// (`if (c) return e`), e read in place or run; null for other shapes.
+XFn IfReturnFn(const XNode& n);
 int StWhile(const XNode& n, XFrame& f, RValue& slot);
 int StDo(const XNode& n, XFrame& f, RValue& slot);
 int StFor(const XNode& n, XFrame& f, RValue& slot);
@@ -340,19 +345,33 @@ int StSwitch(const XNode& n, XFrame& f, RValue& slot);
 int StWith(const XNode& n, XFrame& f, RValue& slot);
 int StAssignGeneric(const XNode& n, XFrame& f, RValue& slot);
 
+// Runs a statement; the statements of a block are run here, as StBlock runs them (the first
+// status other than normal ends it), a native frame fewer for loop bodies and programs.
+[[gnu::always_inline]] inline int RunStatement(const XNode& s, XFrame& f, RValue& slot) {
+  if (s.fn != StBlock) return s.fn(s, f, slot);
+  for (const XNode* const *p = s.list, *const *end = p + s.count; p != end; ++p)
+    if (int st = Eval(**p, f, slot)) return st;
+  return kExecNormal;
+}
+
 // Calls (Code_Call).
 int CallBuiltin(const XNode& n, XFrame& f, RValue& out);
 int ExCallScript(const XNode& n, XFrame& f, RValue& out);
 int StCallScript(const XNode& n, XFrame& f, RValue& slot);
 int CallExtension(const XNode& n, XFrame& f, RValue& out);
+// The function of a call node (any of the above) that evaluates its arguments without a loop,
+// by the node's argument count; the node's own function for counts above three and for
+// extension functions.
+XFn CallFn(const XNode& n);
 
 // Rewrites a general tree (BuildProgram's) with the fast nodes, operands first; counts the
 // nodes it changes in XProgram::specialised (Code_Specialise).
 void Specialise(const CLanguage& lang, XProgram& program);
 
 // StForCounted whose condition compares the stepped variable with a real constant and whose
-// step is a real constant, by comparison operator; null for other operators (Code_Exec).
-XFn ForCountedConstFn(int32_t op);
+// step is a real constant, by comparison operator and whether the body is a block; null for
+// other operators (Code_Exec_Statement).
+XFn ForCountedConstFn(int32_t op, bool block);
 
 // The functions of binary operators and their truth tests, by operator (Code_Exec).
 XFn BinaryFn(int32_t op);

@@ -92,6 +92,35 @@ int StIf(const XNode& n, XFrame& f, RValue& slot) {
 
 namespace {
 
+// `if (c) return e`: the truth test, then the return's value into the slot and the end of the
+// code, as StIf running StReturn would; e read in place when it can be.
+template <bool Plain>
+int StIfReturn(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& c = *n.a;
+  const int truth = c.test(c, f);
+  if (truth == kTestFalse) return kExecNormal;
+  if (truth == kExecError) [[unlikely]]
+    return kExecError;
+  const XNode& e = *n.b->a;
+  if constexpr (Plain) {
+    const RValue* v = PlainValue(e, f);
+    if (!v) return kExecError;
+    CopyValue(slot, *v);
+  } else {
+    if (Eval(e, f, slot)) return kExecError;
+  }
+  return kExecExit;
+}
+
+}  // namespace
+
+XFn IfReturnFn(const XNode& n) {
+  if (!n.a->test || n.c || n.b->fn != StReturn) return nullptr;
+  return n.b->a->access != kAccessRun ? &StIfReturn<true> : &StIfReturn<false>;
+}
+
+namespace {
+
 // The loops of slot_once nodes: the body writes the slot nobody reads, and once the loop is
 // left (however), the slot gets the value of the body's target if the body completed at least
 // once. Only the body changes the target, and a failed turn leaves it as the turn before made
@@ -132,7 +161,7 @@ int StWhile(const XNode& n, XFrame& f, RValue& slot) {
     const int truth = Condition<false>(*n.a, f, "Boolean expression expected");
     if (truth == kExecError) return kExecError;
     if (!truth) return kExecNormal;
-    int st = Eval(*n.b, f, once.body_slot);
+    int st = RunStatement(*n.b, f, once.body_slot);
     once.Completed(st);
     if (st == kExecNormal || st == kExecContinue) continue;
     return st == kExecBreak ? kExecNormal : st;
@@ -141,7 +170,7 @@ int StWhile(const XNode& n, XFrame& f, RValue& slot) {
 
 int StDo(const XNode& n, XFrame& f, RValue& slot) {
   for (;;) {
-    int st = Eval(*n.a, f, slot);
+    int st = RunStatement(*n.a, f, slot);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
     const int truth = Condition<false>(*n.b, f, "Boolean expression expected");
     if (truth == kExecError) return kExecError;
@@ -200,7 +229,7 @@ namespace {
 // StForCounted whose condition compares the stepped variable with a real constant and whose
 // step is a real constant: once the step is done in place, the variable found for it also
 // gives the condition, as TestVariable would find the same one.
-template <int32_t Op>
+template <int32_t Op, bool Block>
 int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   RValue header;
   if (int st = Eval(*n.a, f, header)) return st;
@@ -213,7 +242,8 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   int truth = cond.test(cond, f);
   if (truth == kExecError) return kExecError;
   while (truth) {
-    int st = Eval(*n.d, f, once.body_slot);
+    // A body that is a block has its statements run here (RunStatement).
+    int st = Block ? RunStatement(*n.d, f, once.body_slot) : Eval(*n.d, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
     RVariable* v = FindPlainVar(var, f);
@@ -232,25 +262,30 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
 
 }  // namespace
 
-XFn ForCountedConstFn(int32_t op) {
+template <bool Block>
+XFn ForCountedConstOf(int32_t op) {
   switch (op) {
     case tk::kAssign:
-      return &StForCountedConst<tk::kAssign>;
+      return &StForCountedConst<tk::kAssign, Block>;
     case tk::kEqual:
-      return &StForCountedConst<tk::kEqual>;
+      return &StForCountedConst<tk::kEqual, Block>;
     case tk::kLess:
-      return &StForCountedConst<tk::kLess>;
+      return &StForCountedConst<tk::kLess, Block>;
     case tk::kLessEqual:
-      return &StForCountedConst<tk::kLessEqual>;
+      return &StForCountedConst<tk::kLessEqual, Block>;
     case tk::kNotEqual:
-      return &StForCountedConst<tk::kNotEqual>;
+      return &StForCountedConst<tk::kNotEqual, Block>;
     case tk::kGreaterEqual:
-      return &StForCountedConst<tk::kGreaterEqual>;
+      return &StForCountedConst<tk::kGreaterEqual, Block>;
     case tk::kGreater:
-      return &StForCountedConst<tk::kGreater>;
+      return &StForCountedConst<tk::kGreater, Block>;
     default:
       return nullptr;
   }
+}
+
+XFn ForCountedConstFn(int32_t op, bool block) {
+  return block ? ForCountedConstOf<true>(op) : ForCountedConstOf<false>(op);
 }
 
 int StRepeat(const XNode& n, XFrame& f, RValue& slot) {
@@ -260,7 +295,7 @@ int StRepeat(const XNode& n, XFrame& f, RValue& slot) {
   int64_t count = RoundToInt64(c.real);
   SlotOnce once(n, *n.b, f, slot);
   for (int64_t i = 0; i < count; ++i) {
-    int st = Eval(*n.b, f, once.body_slot);
+    int st = RunStatement(*n.b, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
   }
@@ -300,7 +335,7 @@ namespace {
 inline int WithBody(const XNode& n, XFrame& f, RValue& slot, CInstanceCore* target,
                     CInstanceCore* outer_self) {
   f.SetInstances(target, outer_self);
-  return Eval(*n.b, f, slot);
+  return RunStatement(*n.b, f, slot);
 }
 
 }  // namespace
