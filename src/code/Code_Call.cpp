@@ -50,8 +50,17 @@ template <int N>
   if constexpr (N == kAnyCount) {
     return EvalArguments(n, f, args);
   } else {
-    for (int i = 0; i < N; ++i)
-      if (Eval(*n.list[i], f, args[i])) return kExecError;
+    // A local that exists is read in place; anything else (a missing local too, which then
+    // reports) runs its node.
+    for (int i = 0; i < N; ++i) {
+      const XNode& e = *n.list[i];
+      if (e.access == kAccessListVar && e.list_sel == kListLocal)
+        if (const RVariable* v = LocalVar(e, f)) {
+          CopyValue(args[i], v->value);
+          continue;
+        }
+      if (Eval(e, f, args[i])) return kExecError;
+    }
     return kExecNormal;
   }
 }

@@ -349,7 +349,7 @@ int StAssignGeneric(const XNode& n, XFrame& f, RValue& slot);
 // status other than normal ends it), a native frame fewer for loop bodies and programs.
 [[gnu::always_inline]] inline int RunStatement(const XNode& s, XFrame& f, RValue& slot) {
   if (s.fn != StBlock) return s.fn(s, f, slot);
-  for (const XNode* const *p = s.list, *const *end = p + s.count; p != end; ++p)
+  for (const XNode *const *p = s.list, *const *end = p + s.count; p != end; ++p)
     if (int st = Eval(**p, f, slot)) return st;
   return kExecNormal;
 }

@@ -92,16 +92,10 @@ int StIf(const XNode& n, XFrame& f, RValue& slot) {
 
 namespace {
 
-// `if (c) return e`: the truth test, then the return's value into the slot and the end of the
-// code, as StIf running StReturn would; e read in place when it can be.
+// The `return e` of StIfReturn: e into the slot, read in place when it can be, and the end of
+// the code.
 template <bool Plain>
-int StIfReturn(const XNode& n, XFrame& f, RValue& slot) {
-  const XNode& c = *n.a;
-  const int truth = c.test(c, f);
-  if (truth == kTestFalse) return kExecNormal;
-  if (truth == kExecError) [[unlikely]]
-    return kExecError;
-  const XNode& e = *n.b->a;
+[[gnu::always_inline]] inline int ReturnOf(const XNode& e, XFrame& f, RValue& slot) {
   if constexpr (Plain) {
     const RValue* v = PlainValue(e, f);
     if (!v) return kExecError;
@@ -112,11 +106,67 @@ int StIfReturn(const XNode& n, XFrame& f, RValue& slot) {
   return kExecExit;
 }
 
+// `if (c) return e`: the truth test, then the return, as StIf running StReturn would.
+template <bool Plain>
+int StIfReturn(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& c = *n.a;
+  const int truth = c.test(c, f);
+  if (truth == kTestFalse) return kExecNormal;
+  if (truth == kExecError) [[unlikely]]
+    return kExecError;
+  return ReturnOf<Plain>(*n.b->a, f, slot);
+}
+
+// StIfReturn whose condition compares an argument with a real constant (a recursion's way
+// out, `if (argument0 < 2) return argument0`): a real argument is compared here, anything else
+// goes to the condition's truth test.
+template <int32_t Op, bool Plain>
+int StIfArgumentReturn(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& c = *n.a;
+  const RValue& l = f.lang.arguments[c.a->argument];
+  int truth;
+  if (l.kind == RValue::kReal) [[likely]] {
+    truth = RealOperation<Op>(l.real, c.b->value.real) != 0 ? kTestTrue : kTestFalse;
+  } else {
+    truth = c.test(c, f);
+    if (truth == kExecError) return kExecError;
+  }
+  if (truth == kTestFalse) return kExecNormal;
+  return ReturnOf<Plain>(*n.b->a, f, slot);
+}
+
+template <bool Plain>
+XFn IfArgumentReturnFn(int32_t op) {
+  switch (op) {
+    case tk::kAssign:
+      return &StIfArgumentReturn<tk::kAssign, Plain>;
+    case tk::kEqual:
+      return &StIfArgumentReturn<tk::kEqual, Plain>;
+    case tk::kLess:
+      return &StIfArgumentReturn<tk::kLess, Plain>;
+    case tk::kLessEqual:
+      return &StIfArgumentReturn<tk::kLessEqual, Plain>;
+    case tk::kNotEqual:
+      return &StIfArgumentReturn<tk::kNotEqual, Plain>;
+    case tk::kGreaterEqual:
+      return &StIfArgumentReturn<tk::kGreaterEqual, Plain>;
+    case tk::kGreater:
+      return &StIfArgumentReturn<tk::kGreater, Plain>;
+    default:
+      return &StIfReturn<Plain>;
+  }
+}
+
 }  // namespace
 
 XFn IfReturnFn(const XNode& n) {
   if (!n.a->test || n.c || n.b->fn != StReturn) return nullptr;
-  return n.b->a->access != kAccessRun ? &StIfReturn<true> : &StIfReturn<false>;
+  const bool plain = n.b->a->access != kAccessRun;
+  const XNode& c = *n.a;
+  if (c.kind == tk::kBinary && c.a->access == kAccessArgument && c.b->access == kAccessConst &&
+      c.b->value.IsReal())
+    return plain ? IfArgumentReturnFn<true>(c.op) : IfArgumentReturnFn<false>(c.op);
+  return plain ? &StIfReturn<true> : &StIfReturn<false>;
 }
 
 namespace {
