@@ -138,15 +138,6 @@ template <int Owner, bool Indexed>
   return ExVarListSteps<Owner, Indexed>(n, f, out);
 }
 
-// The variable where the code site's cache finds it (a local's slot); null otherwise.
-template <int Owner>
-[[gnu::always_inline]] inline RVariable* PeekVar(const XNode& n, XFrame& f) {
-  if constexpr (Owner == kOwnerLocal)
-    return LocalVar(n, f);
-  else
-    return ListOf<Owner>(n, f)->PeekVariable(n.op, n.cache);
-}
-
 // An element (i, j) other than (0, 0) addressed by plain indices, of a row of reals, found
 // through the cache: read here without a call; anything else takes the steps, which look
 // again from the start.
@@ -155,7 +146,7 @@ int ExVarList(const XNode& n, XFrame& f, RValue& out) {
   if constexpr (Indexed) {
     int64_t i, j;
     if (n.nindex == 2 && PeekIndex(*n.c, f, i) && PeekIndex(*n.d, f, j) && (i | j) != 0)
-      if (const RVariable* v = PeekVar<Owner>(n, f))
+      if (const RVariable* v = FindVar<Owner, true>(n, f))
         if (static_cast<size_t>(i) < v->rows.size())
           if (const double* x = v->rows[static_cast<size_t>(i)].RealAt(static_cast<size_t>(j)))
               [[likely]] {

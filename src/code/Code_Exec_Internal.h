@@ -239,11 +239,14 @@ inline CVariableList* ListOf(const XNode& n, XFrame& f) {
   }
 }
 
-// The variable of a list owner that a node names; null when it does not exist.
-template <int Owner>
+// The variable of a list owner that a node names; null when it does not exist. Peek: only
+// where the code site's cache finds it (no search, so no call).
+template <int Owner, bool Peek = false>
 [[gnu::always_inline]] inline RVariable* FindVar(const XNode& n, XFrame& f) {
   if constexpr (Owner == kOwnerLocal)
     return LocalVar(n, f);
+  else if constexpr (Peek)
+    return ListOf<Owner>(n, f)->PeekVariable(n.op, n.cache);
   else
     return ListOf<Owner>(n, f)->FindVariable(n.op, n.cache);
 }
@@ -283,6 +286,29 @@ inline double RealOperation(double a, double b) {
   if constexpr (Op == tk::kGreaterEqual) return d >= 0 ? 1.0 : 0.0;
   if constexpr (Op == tk::kGreater) return d > 0 ? 1.0 : 0.0;
   return d == 0 ? 1.0 : 0.0;  // = and ==
+}
+
+// F<Op>::Run for a comparison operator Op; null for other operators.
+template <template <int32_t> class F>
+XFn ByComparison(int32_t op) {
+  switch (op) {
+    case tk::kAssign:
+      return &F<tk::kAssign>::Run;
+    case tk::kEqual:
+      return &F<tk::kEqual>::Run;
+    case tk::kLess:
+      return &F<tk::kLess>::Run;
+    case tk::kLessEqual:
+      return &F<tk::kLessEqual>::Run;
+    case tk::kNotEqual:
+      return &F<tk::kNotEqual>::Run;
+    case tk::kGreaterEqual:
+      return &F<tk::kGreaterEqual>::Run;
+    case tk::kGreater:
+      return &F<tk::kGreater>::Run;
+    default:
+      return nullptr;
+  }
 }
 
 template <template <int, bool> class F, bool Indexed>

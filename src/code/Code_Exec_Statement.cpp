@@ -136,25 +136,19 @@ int StIfArgumentReturn(const XNode& n, XFrame& f, RValue& slot) {
 }
 
 template <bool Plain>
+struct IfArgumentReturn {
+  template <int32_t Op>
+  struct By {
+    static int Run(const XNode& n, XFrame& f, RValue& slot) {
+      return StIfArgumentReturn<Op, Plain>(n, f, slot);
+    }
+  };
+};
+
+template <bool Plain>
 XFn IfArgumentReturnFn(int32_t op) {
-  switch (op) {
-    case tk::kAssign:
-      return &StIfArgumentReturn<tk::kAssign, Plain>;
-    case tk::kEqual:
-      return &StIfArgumentReturn<tk::kEqual, Plain>;
-    case tk::kLess:
-      return &StIfArgumentReturn<tk::kLess, Plain>;
-    case tk::kLessEqual:
-      return &StIfArgumentReturn<tk::kLessEqual, Plain>;
-    case tk::kNotEqual:
-      return &StIfArgumentReturn<tk::kNotEqual, Plain>;
-    case tk::kGreaterEqual:
-      return &StIfArgumentReturn<tk::kGreaterEqual, Plain>;
-    case tk::kGreater:
-      return &StIfArgumentReturn<tk::kGreater, Plain>;
-    default:
-      return &StIfReturn<Plain>;
-  }
+  if (XFn fn = ByComparison<IfArgumentReturn<Plain>::template By>(op)) return fn;
+  return &StIfReturn<Plain>;
 }
 
 }  // namespace
@@ -313,29 +307,18 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
 }  // namespace
 
 template <bool Block>
-XFn ForCountedConstOf(int32_t op) {
-  switch (op) {
-    case tk::kAssign:
-      return &StForCountedConst<tk::kAssign, Block>;
-    case tk::kEqual:
-      return &StForCountedConst<tk::kEqual, Block>;
-    case tk::kLess:
-      return &StForCountedConst<tk::kLess, Block>;
-    case tk::kLessEqual:
-      return &StForCountedConst<tk::kLessEqual, Block>;
-    case tk::kNotEqual:
-      return &StForCountedConst<tk::kNotEqual, Block>;
-    case tk::kGreaterEqual:
-      return &StForCountedConst<tk::kGreaterEqual, Block>;
-    case tk::kGreater:
-      return &StForCountedConst<tk::kGreater, Block>;
-    default:
-      return nullptr;
-  }
-}
+struct ForCountedConst {
+  template <int32_t Op>
+  struct By {
+    static int Run(const XNode& n, XFrame& f, RValue& slot) {
+      return StForCountedConst<Op, Block>(n, f, slot);
+    }
+  };
+};
 
 XFn ForCountedConstFn(int32_t op, bool block) {
-  return block ? ForCountedConstOf<true>(op) : ForCountedConstOf<false>(op);
+  return block ? ByComparison<ForCountedConst<true>::By>(op)
+               : ByComparison<ForCountedConst<false>::By>(op);
 }
 
 int StRepeat(const XNode& n, XFrame& f, RValue& slot) {
