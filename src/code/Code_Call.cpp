@@ -31,6 +31,40 @@ inline int EvalArguments(const XNode& n, XFrame& f, RValue* args) {
   return kExecNormal;
 }
 
+// The argument count of a call node as its function knows it: a count fixed when the node is
+// chosen (0 ... kFixedArguments), so the arguments are evaluated without a loop, or kAnyCount
+// for the node's own count.
+constexpr int kAnyCount = -1;
+constexpr int kFixedArguments = 3;
+
+template <int N>
+[[gnu::always_inline]] inline int CountOf(const XNode& n) {
+  if constexpr (N == kAnyCount)
+    return n.count;
+  else
+    return N;
+}
+
+template <int N>
+[[gnu::always_inline]] inline int EvalArgumentsOf(const XNode& n, XFrame& f, RValue* args) {
+  if constexpr (N == kAnyCount) {
+    return EvalArguments(n, f, args);
+  } else {
+    // A local that exists is read in place; anything else (a missing local too, which then
+    // reports) runs its node.
+    for (int i = 0; i < N; ++i) {
+      const XNode& e = *n.list[i];
+      if (e.access == kAccessListVar && e.list_sel == kListLocal)
+        if (const RVariable* v = LocalVar(e, f)) {
+          CopyValue(args[i], v->value);
+          continue;
+        }
+      if (Eval(e, f, args[i])) return kExecError;
+    }
+    return kExecNormal;
+  }
+}
+
 // The entries after a call's arguments read as real 0. Buffers are reused: only the entries
 // below the buffer's clean mark can hold anything else.
 inline void ZeroRest(RValue* args, int from, int& dirty) {
@@ -82,8 +116,13 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
     f.slot_ids = program.local_ids.data();
     f.slot_count = n;
   }
+  // A program that is a block has its statements run here, a native frame fewer per call;
+  // the first status other than normal ends it, as StBlock's.
   const XNode& root = *program.root;
-  return root.fn(root, f, result) != kExecError;
+  if (root.fn != StBlock) return root.fn(root, f, result) != kExecError;
+  for (const XNode *const *p = root.list, *const *end = p + root.count; p != end; ++p)
+    if (int st = Eval(**p, f, result)) return st != kExecError;
+  return true;
 }
 
 // Runs a script with `frame` (the call's arguments first, the rest cleared) as the argument
@@ -110,40 +149,91 @@ template <bool InPlace>
   return ok;
 }
 
-// A script call from code: the argument frame of the call becomes the argument array.
-template <bool Expression>
-[[gnu::always_inline]] inline int CallScriptNode(const XNode& n, XFrame& f, RValue& out) {
+// A script call from code: the call's arguments are evaluated straight into the argument
+// frame of its depth, which then becomes the callee's argument array; nothing is copied and
+// nothing allocated. N is the argument count when the node fixes it (kAnyCount otherwise).
+template <bool Expression, int N>
+int CallScriptNode(const XNode& n, XFrame& f, RValue& out) {
   CLanguage& lang = f.lang;
-  ArgumentScope scope(lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
+  const int count = CountOf<N>(n);
+  ArgumentScope scope(lang.exec, count);
+  if (EvalArgumentsOf<N>(n, f, scope.args)) return kExecError;
   // A script called in an expression gets a fresh result of real 0; one called as a
   // statement shares the caller's result slot.
   if constexpr (Expression) out.SetReal(0);
   const int32_t index = n.op - kScriptIdBase;
   CCode* code = lang.ScriptCode(index);
   if (!code) return kExecError;
-  ZeroRest(scope.args, n.count, scope.frame.dirty);
+  ZeroRest(scope.args, count, scope.frame.dirty);
   return RunScript<true>(lang, *code, index, f.self, f.other, out, scope.frame) ? kExecNormal
                                                                                 : kExecError;
 }
 
-}  // namespace
-
-int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
-  ArgumentScope scope(f.lang.exec, n.count);
-  if (EvalArguments(n, f, scope.args)) return kExecError;
+template <int N>
+int CallBuiltinNode(const XNode& n, XFrame& f, RValue& out) {
+  const int count = CountOf<N>(n);
+  ArgumentScope scope(f.lang.exec, count);
+  if (EvalArgumentsOf<N>(n, f, scope.args)) return kExecError;
   out.SetReal(0);
   // The language is attached to its game (see CCode::Execute).
-  if (n.handler) n.handler(*f.lang.host, f.self, f.other, n.count, scope.args, out);
+  if (n.handler) n.handler(*f.lang.host, f.self, f.other, count, scope.args, out);
   return kExecNormal;
 }
 
+// The function of a call node by its argument count, from the general one (Fn<kAnyCount>).
+template <template <int> class Fn>
+XFn ByArgumentCount(int32_t count) {
+  static_assert(kFixedArguments == 3);
+  switch (count) {
+    case 0:
+      return &Fn<0>::Run;
+    case 1:
+      return &Fn<1>::Run;
+    case 2:
+      return &Fn<2>::Run;
+    case 3:
+      return &Fn<3>::Run;
+    default:
+      return &Fn<kAnyCount>::Run;
+  }
+}
+
+template <int N>
+struct BuiltinCall {
+  static int Run(const XNode& n, XFrame& f, RValue& out) { return CallBuiltinNode<N>(n, f, out); }
+};
+template <int N>
+struct ScriptCallExpression {
+  static int Run(const XNode& n, XFrame& f, RValue& out) {
+    return CallScriptNode<true, N>(n, f, out);
+  }
+};
+template <int N>
+struct ScriptCallStatement {
+  static int Run(const XNode& n, XFrame& f, RValue& out) {
+    return CallScriptNode<false, N>(n, f, out);
+  }
+};
+
+}  // namespace
+
+int CallBuiltin(const XNode& n, XFrame& f, RValue& out) {
+  return CallBuiltinNode<kAnyCount>(n, f, out);
+}
+
 int ExCallScript(const XNode& n, XFrame& f, RValue& out) {
-  return CallScriptNode<true>(n, f, out);
+  return CallScriptNode<true, kAnyCount>(n, f, out);
 }
 
 int StCallScript(const XNode& n, XFrame& f, RValue& slot) {
-  return CallScriptNode<false>(n, f, slot);
+  return CallScriptNode<false, kAnyCount>(n, f, slot);
+}
+
+XFn CallFn(const XNode& n) {
+  if (n.fn == CallBuiltin) return ByArgumentCount<BuiltinCall>(n.count);
+  if (n.fn == ExCallScript) return ByArgumentCount<ScriptCallExpression>(n.count);
+  if (n.fn == StCallScript) return ByArgumentCount<ScriptCallStatement>(n.count);
+  return n.fn;
 }
 
 int CallExtension(const XNode& n, XFrame& f, RValue& out) {

@@ -34,8 +34,9 @@ std::string UnknownVariable(const CLanguage& lang, int32_t id, int64_t index) {
   return m;
 }
 
-// A failed read: real 0 with uninitialised_as_zero, else the error at the variable.
-int ReadFailed(const XNode& n, XFrame& f, RValue& out, int64_t index) {
+// A failed read: real 0 with uninitialised_as_zero, else the error at the variable. Out of
+// line, so that the reads that may end here need no frame of their own.
+[[gnu::noinline]] int ReadFailed(const XNode& n, XFrame& f, RValue& out, int64_t index) {
   if (f.lang.uninitialised_as_zero) {
     out.SetReal(0);
     return kExecNormal;
@@ -102,7 +103,7 @@ namespace {
 // A variable of a list owner (local, unqualified, self, other, global), with or without
 // indices.
 template <int Owner, bool Indexed>
-int ExVarList(const XNode& n, XFrame& f, RValue& out) {
+int ExVarListSteps(const XNode& n, XFrame& f, RValue& out) {
   int64_t c = 0;
   if constexpr (Indexed) {
     int64_t i, j;
@@ -130,6 +131,34 @@ int ExVarList(const XNode& n, XFrame& f, RValue& out) {
     if (ReadElement(*v, c, out)) return kExecNormal;
   }
   return ReadFailed(n, f, out, c);
+}
+
+template <int Owner, bool Indexed>
+[[gnu::noinline]] int ExVarListSlow(const XNode& n, XFrame& f, RValue& out) {
+  return ExVarListSteps<Owner, Indexed>(n, f, out);
+}
+
+// An element (i, j) other than (0, 0) addressed by plain indices, of a row of reals, found
+// through the cache: read here without a call; anything else takes the steps, which look
+// again from the start.
+template <int Owner, bool Indexed>
+int ExVarList(const XNode& n, XFrame& f, RValue& out) {
+  if constexpr (Indexed) {
+    int64_t i, j;
+    if (n.nindex == 2 && PeekIndex(*n.c, f, i) && PeekIndex(*n.d, f, j) && (i | j) != 0)
+      if (const RVariable* v = FindVar<Owner, true>(n, f))
+        if (static_cast<size_t>(i) < v->rows.size())
+          if (const double* x = v->rows[static_cast<size_t>(i)].RealAt(static_cast<size_t>(j)))
+              [[likely]] {
+            out.kind = RValue::kReal;
+            out.real = *x;
+            out.str.clear();
+            return kExecNormal;
+          }
+    return ExVarListSlow<Owner, Indexed>(n, f, out);
+  } else {
+    return ExVarListSteps<Owner, Indexed>(n, f, out);
+  }
 }
 
 }  // namespace
@@ -173,6 +202,42 @@ int ExNegate(const XNode& n, XFrame& f, RValue& out) {
     return kExecNormal;
   }
   return Fail(f, n.a->pos, "Wrong type of arguments to unary operator.");
+}
+
+namespace {
+
+// ExNegate of an operand read in place (a local, another plain variable or an argument): the
+// same read and the same error, without running the operand's node.
+[[gnu::noinline]] int NegateFailed(const XNode& n, XFrame& f, RValue& out) {
+  return ExNegate(n, f, out);
+}
+
+template <uint8_t Access>
+int ExNegatePlain(const XNode& n, XFrame& f, RValue& out) {
+  const RValue* v = PeekOf<Access>(*n.a, f);
+  if (v && v->kind == RValue::kReal) [[likely]] {
+    double x = -v->real;
+    out.kind = RValue::kReal;
+    out.real = x;
+    out.str.clear();
+    return kExecNormal;
+  }
+  return NegateFailed(n, f, out);
+}
+
+}  // namespace
+
+XFn NegateFn(const XNode& n) {
+  switch (SpecialAccess(*n.a)) {
+    case kAccessLocal:
+      return &ExNegatePlain<kAccessLocal>;
+    case kAccessArgument:
+      return &ExNegatePlain<kAccessArgument>;
+    case kAccessListVar:
+      return &ExNegatePlain<kAccessListVar>;
+    default:
+      return &ExNegate;
+  }
 }
 
 int ExNot(const XNode& n, XFrame& f, RValue& out) {

@@ -239,11 +239,14 @@ inline CVariableList* ListOf(const XNode& n, XFrame& f) {
   }
 }
 
-// The variable of a list owner that a node names; null when it does not exist.
-template <int Owner>
+// The variable of a list owner that a node names; null when it does not exist. Peek: only
+// where the code site's cache finds it (no search, so no call).
+template <int Owner, bool Peek = false>
 [[gnu::always_inline]] inline RVariable* FindVar(const XNode& n, XFrame& f) {
   if constexpr (Owner == kOwnerLocal)
     return LocalVar(n, f);
+  else if constexpr (Peek)
+    return ListOf<Owner>(n, f)->PeekVariable(n.op, n.cache);
   else
     return ListOf<Owner>(n, f)->FindVariable(n.op, n.cache);
 }
@@ -285,6 +288,29 @@ inline double RealOperation(double a, double b) {
   return d == 0 ? 1.0 : 0.0;  // = and ==
 }
 
+// F<Op>::Run for a comparison operator Op; null for other operators.
+template <template <int32_t> class F>
+XFn ByComparison(int32_t op) {
+  switch (op) {
+    case tk::kAssign:
+      return &F<tk::kAssign>::Run;
+    case tk::kEqual:
+      return &F<tk::kEqual>::Run;
+    case tk::kLess:
+      return &F<tk::kLess>::Run;
+    case tk::kLessEqual:
+      return &F<tk::kLessEqual>::Run;
+    case tk::kNotEqual:
+      return &F<tk::kNotEqual>::Run;
+    case tk::kGreaterEqual:
+      return &F<tk::kGreaterEqual>::Run;
+    case tk::kGreater:
+      return &F<tk::kGreater>::Run;
+    default:
+      return nullptr;
+  }
+}
+
 template <template <int, bool> class F, bool Indexed>
 XFn ByOwnerIndexed(int32_t owner) {
   switch (owner) {
@@ -316,6 +342,8 @@ int ExVarGeneric(const XNode& n, XFrame& f, RValue& out);
 int ExUnary(const XNode& n, XFrame& f, RValue& out);
 int ExNegate(const XNode& n, XFrame& f, RValue& out);
 int ExNot(const XNode& n, XFrame& f, RValue& out);
+// ExNegate, or for an operand read in place a node that reads it without running it.
+XFn NegateFn(const XNode& n);
 // Any binary operator, by the operator the node names.
 int ExBinaryGeneral(const XNode& n, XFrame& f, RValue& out);
 
@@ -331,6 +359,9 @@ int StBlock(const XNode& n, XFrame& f, RValue& slot);
 int StReturn(const XNode& n, XFrame& f, RValue& slot);
 int StGlobalVar(const XNode& n, XFrame& f, RValue& slot);
 int StIf(const XNode& n, XFrame& f, RValue& slot);
+// StIf for a condition with a truth test whose branch is `return e` and that has no else
+// (`if (c) return e`), e read in place or run; null for other shapes.
+XFn IfReturnFn(const XNode& n);
 int StWhile(const XNode& n, XFrame& f, RValue& slot);
 int StDo(const XNode& n, XFrame& f, RValue& slot);
 int StFor(const XNode& n, XFrame& f, RValue& slot);
@@ -340,19 +371,33 @@ int StSwitch(const XNode& n, XFrame& f, RValue& slot);
 int StWith(const XNode& n, XFrame& f, RValue& slot);
 int StAssignGeneric(const XNode& n, XFrame& f, RValue& slot);
 
+// Runs a statement; the statements of a block are run here, as StBlock runs them (the first
+// status other than normal ends it), a native frame fewer for loop bodies and programs.
+[[gnu::always_inline]] inline int RunStatement(const XNode& s, XFrame& f, RValue& slot) {
+  if (s.fn != StBlock) return s.fn(s, f, slot);
+  for (const XNode *const *p = s.list, *const *end = p + s.count; p != end; ++p)
+    if (int st = Eval(**p, f, slot)) return st;
+  return kExecNormal;
+}
+
 // Calls (Code_Call).
 int CallBuiltin(const XNode& n, XFrame& f, RValue& out);
 int ExCallScript(const XNode& n, XFrame& f, RValue& out);
 int StCallScript(const XNode& n, XFrame& f, RValue& slot);
 int CallExtension(const XNode& n, XFrame& f, RValue& out);
+// The function of a call node (any of the above) that evaluates its arguments without a loop,
+// by the node's argument count; the node's own function for counts above three and for
+// extension functions.
+XFn CallFn(const XNode& n);
 
 // Rewrites a general tree (BuildProgram's) with the fast nodes, operands first; counts the
 // nodes it changes in XProgram::specialised (Code_Specialise).
 void Specialise(const CLanguage& lang, XProgram& program);
 
 // StForCounted whose condition compares the stepped variable with a real constant and whose
-// step is a real constant, by comparison operator; null for other operators (Code_Exec).
-XFn ForCountedConstFn(int32_t op);
+// step is a real constant, by comparison operator and whether the body is a block; null for
+// other operators (Code_Exec_Statement).
+XFn ForCountedConstFn(int32_t op, bool block);
 
 // The functions of binary operators and their truth tests, by operator (Code_Exec).
 XFn BinaryFn(int32_t op);

@@ -92,6 +92,79 @@ int StIf(const XNode& n, XFrame& f, RValue& slot) {
 
 namespace {
 
+// The `return e` of StIfReturn: e into the slot, read in place when it can be, and the end of
+// the code.
+template <bool Plain>
+[[gnu::always_inline]] inline int ReturnOf(const XNode& e, XFrame& f, RValue& slot) {
+  if constexpr (Plain) {
+    const RValue* v = PlainValue(e, f);
+    if (!v) return kExecError;
+    CopyValue(slot, *v);
+  } else {
+    if (Eval(e, f, slot)) return kExecError;
+  }
+  return kExecExit;
+}
+
+// `if (c) return e`: the truth test, then the return, as StIf running StReturn would.
+template <bool Plain>
+int StIfReturn(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& c = *n.a;
+  const int truth = c.test(c, f);
+  if (truth == kTestFalse) return kExecNormal;
+  if (truth == kExecError) [[unlikely]]
+    return kExecError;
+  return ReturnOf<Plain>(*n.b->a, f, slot);
+}
+
+// StIfReturn whose condition compares an argument with a real constant (a recursion's way
+// out, `if (argument0 < 2) return argument0`): a real argument is compared here, anything else
+// goes to the condition's truth test.
+template <int32_t Op, bool Plain>
+int StIfArgumentReturn(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& c = *n.a;
+  const RValue& l = f.lang.arguments[c.a->argument];
+  int truth;
+  if (l.kind == RValue::kReal) [[likely]] {
+    truth = RealOperation<Op>(l.real, c.b->value.real) != 0 ? kTestTrue : kTestFalse;
+  } else {
+    truth = c.test(c, f);
+    if (truth == kExecError) return kExecError;
+  }
+  if (truth == kTestFalse) return kExecNormal;
+  return ReturnOf<Plain>(*n.b->a, f, slot);
+}
+
+template <bool Plain>
+struct IfArgumentReturn {
+  template <int32_t Op>
+  struct By {
+    static int Run(const XNode& n, XFrame& f, RValue& slot) {
+      return StIfArgumentReturn<Op, Plain>(n, f, slot);
+    }
+  };
+};
+
+template <bool Plain>
+XFn IfArgumentReturnFn(int32_t op) {
+  if (XFn fn = ByComparison<IfArgumentReturn<Plain>::template By>(op)) return fn;
+  return &StIfReturn<Plain>;
+}
+
+}  // namespace
+
+XFn IfReturnFn(const XNode& n) {
+  if (!n.a->test || n.c || n.b->fn != StReturn) return nullptr;
+  const bool plain = n.b->a->access != kAccessRun;
+  const XNode& c = *n.a;
+  if (c.kind == tk::kBinary && c.a->access == kAccessArgument && c.b->access == kAccessConst &&
+      c.b->value.IsReal())
+    return plain ? IfArgumentReturnFn<true>(c.op) : IfArgumentReturnFn<false>(c.op);
+  return plain ? &StIfReturn<true> : &StIfReturn<false>;
+}
+
+namespace {
+
 // The loops of slot_once nodes: the body writes the slot nobody reads, and once the loop is
 // left (however), the slot gets the value of the body's target if the body completed at least
 // once. Only the body changes the target, and a failed turn leaves it as the turn before made
@@ -132,7 +205,7 @@ int StWhile(const XNode& n, XFrame& f, RValue& slot) {
     const int truth = Condition<false>(*n.a, f, "Boolean expression expected");
     if (truth == kExecError) return kExecError;
     if (!truth) return kExecNormal;
-    int st = Eval(*n.b, f, once.body_slot);
+    int st = RunStatement(*n.b, f, once.body_slot);
     once.Completed(st);
     if (st == kExecNormal || st == kExecContinue) continue;
     return st == kExecBreak ? kExecNormal : st;
@@ -141,7 +214,7 @@ int StWhile(const XNode& n, XFrame& f, RValue& slot) {
 
 int StDo(const XNode& n, XFrame& f, RValue& slot) {
   for (;;) {
-    int st = Eval(*n.a, f, slot);
+    int st = RunStatement(*n.a, f, slot);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
     const int truth = Condition<false>(*n.b, f, "Boolean expression expected");
     if (truth == kExecError) return kExecError;
@@ -200,7 +273,7 @@ namespace {
 // StForCounted whose condition compares the stepped variable with a real constant and whose
 // step is a real constant: once the step is done in place, the variable found for it also
 // gives the condition, as TestVariable would find the same one.
-template <int32_t Op>
+template <int32_t Op, bool Block>
 int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   RValue header;
   if (int st = Eval(*n.a, f, header)) return st;
@@ -213,7 +286,8 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   int truth = cond.test(cond, f);
   if (truth == kExecError) return kExecError;
   while (truth) {
-    int st = Eval(*n.d, f, once.body_slot);
+    // A body that is a block has its statements run here (RunStatement).
+    int st = Block ? RunStatement(*n.d, f, once.body_slot) : Eval(*n.d, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
     RVariable* v = FindPlainVar(var, f);
@@ -232,25 +306,19 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
 
 }  // namespace
 
-XFn ForCountedConstFn(int32_t op) {
-  switch (op) {
-    case tk::kAssign:
-      return &StForCountedConst<tk::kAssign>;
-    case tk::kEqual:
-      return &StForCountedConst<tk::kEqual>;
-    case tk::kLess:
-      return &StForCountedConst<tk::kLess>;
-    case tk::kLessEqual:
-      return &StForCountedConst<tk::kLessEqual>;
-    case tk::kNotEqual:
-      return &StForCountedConst<tk::kNotEqual>;
-    case tk::kGreaterEqual:
-      return &StForCountedConst<tk::kGreaterEqual>;
-    case tk::kGreater:
-      return &StForCountedConst<tk::kGreater>;
-    default:
-      return nullptr;
-  }
+template <bool Block>
+struct ForCountedConst {
+  template <int32_t Op>
+  struct By {
+    static int Run(const XNode& n, XFrame& f, RValue& slot) {
+      return StForCountedConst<Op, Block>(n, f, slot);
+    }
+  };
+};
+
+XFn ForCountedConstFn(int32_t op, bool block) {
+  return block ? ByComparison<ForCountedConst<true>::By>(op)
+               : ByComparison<ForCountedConst<false>::By>(op);
 }
 
 int StRepeat(const XNode& n, XFrame& f, RValue& slot) {
@@ -260,7 +328,7 @@ int StRepeat(const XNode& n, XFrame& f, RValue& slot) {
   int64_t count = RoundToInt64(c.real);
   SlotOnce once(n, *n.b, f, slot);
   for (int64_t i = 0; i < count; ++i) {
-    int st = Eval(*n.b, f, once.body_slot);
+    int st = RunStatement(*n.b, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
   }
@@ -300,7 +368,7 @@ namespace {
 inline int WithBody(const XNode& n, XFrame& f, RValue& slot, CInstanceCore* target,
                     CInstanceCore* outer_self) {
   f.SetInstances(target, outer_self);
-  return Eval(*n.b, f, slot);
+  return RunStatement(*n.b, f, slot);
 }
 
 }  // namespace

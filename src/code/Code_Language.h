@@ -50,6 +50,7 @@ struct CArgumentFrame {
 // pointers to frames, never into the vector that owns them.
 struct CExecState {
   std::vector<std::unique_ptr<CArgumentFrame>> frames;
+  int frame_count = 0;  // frames.size(), kept for the push
   int arg_depth = 0;
   int depth = 0;             // executions in progress
   uintptr_t stack_base = 0;  // frame address of the outermost execution
@@ -58,11 +59,14 @@ struct CExecState {
 
   // The argument frame for the call at the current depth; stays put until popped.
   CArgumentFrame& PushArguments() {
-    if (static_cast<size_t>(arg_depth) == frames.size()) [[unlikely]]
+    if (arg_depth == frame_count) [[unlikely]]
       AddFrame();
     return *frames[static_cast<size_t>(arg_depth++)];
   }
-  [[gnu::noinline]] void AddFrame() { frames.push_back(std::make_unique<CArgumentFrame>()); }
+  [[gnu::noinline]] void AddFrame() {
+    frames.push_back(std::make_unique<CArgumentFrame>());
+    frame_count = static_cast<int>(frames.size());
+  }
   void PopArguments() { --arg_depth; }
 };
 

@@ -91,7 +91,7 @@ class Specialiser {
         break;
       case tk::kUnary:
         Operands(n);
-        if (n.op == tk::kMinus) n.fn = ExNegate;
+        if (n.op == tk::kMinus) n.fn = NegateFn(n);
         if (n.op == tk::kNot) n.fn = ExNot;
         break;
       case tk::kBinary:
@@ -113,6 +113,14 @@ class Specialiser {
         break;
       case tk::kGlobalVar:
         break;  // its entries are names, not code
+      case tk::kFunction:
+        Operands(n);
+        n.fn = CallFn(n);
+        break;
+      case tk::kIf:
+        Operands(n);
+        if (XFn fn = IfReturnFn(n)) n.fn = fn;
+        break;
       default:
         Operands(n);
         break;
@@ -209,7 +217,7 @@ class Specialiser {
     if (n.fn == StForCounted && step.b->access == kAccessConst && step.b->value.IsReal() &&
         cond.kind == tk::kBinary && cond.a->access == kAccessListVar && cond.a->op == step.a->op &&
         cond.a->owner == step.a->owner && cond.b->access == kAccessConst && cond.b->value.IsReal())
-      if (XFn fused = ForCountedConstFn(cond.op)) n.fn = fused;
+      if (XFn fused = ForCountedConstFn(cond.op, n.d->fn == StBlock)) n.fn = fused;
     // The condition must call nothing and the step must be a plain assignment to another
     // variable.
     const XNode& body = *n.d;

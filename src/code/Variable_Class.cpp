@@ -78,7 +78,6 @@ void CVariableList::Declare(int32_t id) {
 RVariable* CVariableList::FindVariableSlow(int32_t id, CVariableCache& cache) {
   int i = IndexOf(id);
   if (i < 0) return nullptr;
-  cache.list = this;
   cache.offset = static_cast<size_t>(i) * sizeof(RVariable);
   return &vars_[static_cast<size_t>(i)];
 }
@@ -87,7 +86,6 @@ RVariable& CVariableList::Append(int32_t id, CVariableCache& cache) {
   RVariable v;
   v.id = id;
   AppendNew(std::move(v));
-  cache.list = this;
   cache.offset = static_cast<size_t>(Count() - 1) * sizeof(RVariable);
   return vars_.back();
 }

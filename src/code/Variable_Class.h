@@ -34,6 +34,10 @@ class RRow {
     Get(k, v);
     return v;
   }
+  // Element k when the row holds plain reals and has it; null otherwise.
+  const double* RealAt(size_t k) const {
+    return !mixed_ && k < reals_.size() ? reals_.data() + k : nullptr;
+  }
   // Stores element k, first extending the row with real 0 to k + 1 elements.
   [[gnu::always_inline]] void Set(size_t k, const RValue& v) {
     if (!mixed_ && v.kind == RValue::kReal && k < reals_.size()) {
@@ -73,10 +77,10 @@ struct RVariable {
 class CVariableList;
 
 // Remembers where the last lookup through one code site found its variable, so that a loop
-// addressing the same variable of the same list skips the search. Always checked against the
-// list before use, so a stale entry only costs a normal search.
+// addressing the same variable skips the search, in the same list or in a list laid out alike
+// (instances of one object). Always checked against the list before use, so a stale entry
+// only costs a normal search.
 struct CVariableCache {
-  const CVariableList* list = nullptr;
   // Where the variable was, as a byte offset into the list's storage: checked against the
   // storage's extent in bytes, it needs no scaling.
   size_t offset = 0;
@@ -108,17 +112,22 @@ class CVariableList {
   int IndexOf(int32_t id) const;
 
   // Lookups through a code site's cache.
+  // A list holds each id once, so a variable found at the cached offset is the one asked for,
+  // whichever list the cache last saw: instances of one object, made alike, keep their
+  // variables in the same order, so a code site visiting many of them (`with`) hits too.
   RVariable* FindVariable(int32_t id, CVariableCache& cache) {
-    // The offset is checked before it is used: a pointer past the end is not even formed.
-    if (cache.list == this) {
-      char* base = reinterpret_cast<char*>(vars_.data());
-      if (cache.offset <
-          static_cast<size_t>(reinterpret_cast<char*>(vars_.data() + vars_.size()) - base)) {
-        RVariable* v = reinterpret_cast<RVariable*>(base + cache.offset);
-        if (v->id == id) return v;
-      }
-    }
+    if (RVariable* v = PeekVariable(id, cache)) return v;
     return FindVariableSlow(id, cache);
+  }
+  // FindVariable where the cached offset finds it; null otherwise (without searching). The
+  // offset is checked before it is used: a pointer past the end is not even formed.
+  RVariable* PeekVariable(int32_t id, const CVariableCache& cache) {
+    char* base = reinterpret_cast<char*>(vars_.data());
+    if (cache.offset >=
+        static_cast<size_t>(reinterpret_cast<char*>(vars_.data() + vars_.size()) - base))
+      return nullptr;
+    RVariable* v = reinterpret_cast<RVariable*>(base + cache.offset);
+    return v->id == id ? v : nullptr;
   }
   RVariable& ObtainVariable(int32_t id, CVariableCache& cache) {
     if (RVariable* v = FindVariable(id, cache)) return *v;

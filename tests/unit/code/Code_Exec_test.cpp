@@ -609,6 +609,79 @@ TEST_F(Interpreter, NestedCallsKeepTheirArgumentFrames) {
   }
 }
 
+// Calls whose arguments are evaluated without a loop (up to three) and beyond, recursion with
+// its argument arrays, missing and extra arguments, `if (c) return e` and negated operands read
+// in place: the same results and messages as the general steps.
+TEST_F(Interpreter, CallsByArgumentCountRecursionAndReturns) {
+  const char* down =
+      "if (argument0 <= 0) return 1 / argument1; return down(argument0 - 1, argument1)";
+  const char* ifret =
+      "if (argument0 > 1) return argument0; if (argument0 > 0) return -argument0; return 'none'";
+  lookup.AddScript("fibr",
+                   "if (argument0 < 2) return argument0; return fibr(argument0 - 1) + "
+                   "fibr(argument0 - 2)");
+  lookup.AddScript("down", down);
+  lookup.AddScript("four",
+                   "return argument0 + argument1 * 10 + argument2 * 100 + argument3 * 1000");
+  lookup.AddScript("ifret", ifret);
+  lookup.AddScript("negarg", "var k; k = argument0; return -k + -argument0");
+  ASSERT_TRUE(CompileScripts(lang)) << lang.error.message;
+  const std::string in_down = "In script down:\r";
+  const std::string down_fails = ProgramError(1, down, 32, "Division by 0.");
+  const struct {
+    const char* src;
+    std::string expect;
+    bool zero = false;  // uninitialised_as_zero
+  } cases[] = {
+      {"return fibr(10)", "=55"},
+      {"return fibr(1) + fibr(0) * 10 + fibr(-3) * 100", "=-299"},
+      {"return fibr('s')",
+       "!In script fibr:\r" + ProgramError(1,
+                                           "if (argument0 < 2) return argument0; return "
+                                           "fibr(argument0 - 1) + fibr(argument0 - 2)",
+                                           17, "Cannot compare arguments.")},
+      {"return down(3, 2)", "=0.5"},
+      {"return down(2)", "!" + in_down + in_down + in_down + down_fails},  // argument1 is 0
+      {"x = 1; x = down(1, 0); return x", "!" + in_down + in_down + down_fails},
+      {"return four(1, 2, 3, 4)", "=4321"},
+      {"return four(1, 2)", "=21"},
+      {"return four(1, 2, 3, 4, 5)", "=4321"},
+      {"x = four(9, 9, 9, 9, 9); return four(5)", "=5"},  // the frame's entries 1 ... 3 cleared
+      {"x = four(9, 9, 9); return four() + four(0, 1)", "=10"},
+      {"four(1, 2)", "=21"},  // a call as a statement shares the result slot
+      {"return four(four(1), four(0, 1), sum(1, 2), four(four(0, 0, 1)))", "=100401"},
+      {"return sum() + sum(1) * 10 + sum(1, 2) * 100 + sum(1, 2, 3) * 1000 + sum(1, 2, 3, 4) * "
+       "10000",
+       "=106310"},
+      {"return sum(sum(1, 2), sum(3), four(1, sum(1)))", "=17"},
+      {"return ifret(5) * 100 + ifret(0.5)", "=499.5"},
+      {"return ifret(0)", "='none'"},
+      {"return ifret('s')",
+       "!In script ifret:\r" + ProgramError(1, ifret, 17, "Cannot compare arguments.")},
+      {"var k; k = 2; if (k > 1) return q",
+       "!" + ProgramError(1, "var k; k = 2; if (k > 1) return q", 33, "Unknown variable q")},
+      {"var k; k = 2; if (k > 1) return q", "=0", true},
+      {"var k; k = 2; if (k > 1) return 'a'; else return 'b'", "='a'"},
+      {"var k; k = 3; if (k > 2) return -k; return 0", "=-3"},
+      {"var k; k = 'a'; return -k",
+       "!" + ProgramError(1, "var k; k = 'a'; return -k", 25,
+                          "Wrong type of arguments to unary operator.")},
+      {"return -y", "!" + ProgramError(1, "return -y", 9, "Unknown variable y")},
+      {"return 1 - -y", "=1", true},
+      {"return negarg(4)", "=-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    lang.uninitialised_as_zero = c.zero;
+    for (auto& inst : world.active)
+      inst->variables.Clear();
+    EXPECT_EQ(Run(c.src), c.expect);
+    EXPECT_EQ(lang.exec.arg_depth, 0);
+    EXPECT_EQ(lang.exec.depth, 0);
+  }
+  lang.uninitialised_as_zero = false;
+}
+
 // A failure that escapes as an exception (the main loop catches it) leaves the argument frames,
 // the argument array and the execution depth as they were.
 TEST_F(Interpreter, StateIsUnwoundWhenAStepFails) {
