@@ -248,9 +248,9 @@ struct CGLRenderer::Impl {
   // the frame is rasterised. Only where the window holds its pixels through a swap and is the
   // back buffer's format (8-bit RGB without alpha), and only when the clip origin can be put at
   // the top: the rows then lie in memory as in the back buffer and are rasterised by the same
-  // rules, pixel for pixel. Whatever the window cannot hold (a viewport outside it, a depth
-  // test on its depth buffer, a read outside it, another size at the present) first copies it
-  // into the back buffer and goes back to drawing there.
+  // rules, pixel for pixel. Whatever the window cannot hold (a clear or draw through a viewport
+  // outside it or with a depth test on its depth buffer, a read outside it, another size at the
+  // present) first copies it into the back buffer and goes back to drawing there.
   bool window_capable = false;  // context, format and clip control allow it
   bool window_depth = false;    // the window has a depth buffer of its own
   bool direct = false;          // the back buffer's picture is in the window now
@@ -330,6 +330,8 @@ struct CGLRenderer::Impl {
     SetGLViewport();
   }
 
+  // Before every clear and draw: a viewport only set on the way to another (as a new target's
+  // is) does not matter.
   void KeepWindowOrLeave() {
     if (DrawingInWindow() && !WindowFits(direct_width, direct_height)) LeaveWindow();
   }
@@ -711,7 +713,6 @@ bool CGLRenderer::SetRenderTarget(TextureHandle target) {
   d.BindCurrentTarget();
   // The window's rows run the other way: the viewport moves with the target.
   d.SetGLViewport();
-  d.KeepWindowOrLeave();
   return true;
 }
 
@@ -734,7 +735,6 @@ void CGLRenderer::ApplyState(const CRenderState& state, RenderStateMask changed)
   Impl& d = *impl_;
   d.state = state;
   const CRenderState& s = d.state;
-  if (changed & (kStateViewport | kStateDepthTest)) d.KeepWindowOrLeave();
   if (changed & kStateViewport) d.SetGLViewport();
   if (changed & kStateProjection) {
     // Fog runs on eye w under a perspective projection (m34 = 1, m44 = 0), else on device z.
@@ -818,6 +818,7 @@ void CGLRenderer::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int c
     return;
   }
   if (texture != 0 && d.tex_size.find(texture) == d.tex_size.end()) return;
+  d.KeepWindowOrLeave();
   d.Bind(0, texture);
   glVertexAttribI4ui(4, texture ? 0u : kNoTextureUnit, 0, 0, 0);
   d.UseProgramFor(texture ? 1 : 0);
@@ -842,6 +843,7 @@ void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
   if (target) mask |= GL_COLOR_BUFFER_BIT;
   if (depth && d.CurrentHasDepth()) mask |= GL_DEPTH_BUFFER_BIT;
   if (!mask) return;
+  d.KeepWindowOrLeave();
   // The old device cleared only the viewport.
   const CRenderState& s = d.state;
   glEnable(GL_SCISSOR_TEST);
@@ -858,6 +860,7 @@ void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
 void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   Impl& d = *impl_;
   if (batch.index_count <= 0) return;
+  d.KeepWindowOrLeave();
   const int units = std::min(batch.texture_count, kGLTextureSlots);
   for (int i = 0; i < units; ++i)
     d.Bind(i, batch.textures[i]);
@@ -966,6 +969,10 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
   d.BindCurrentTarget();
   d.ApplyViewport();
   return glGetError() == GL_NO_ERROR;
+}
+
+bool CGLRenderer::DrawsInWindow() const {
+  return impl_->direct;
 }
 
 void CGLRenderer::WindowSize(int& width, int& height) const {
