@@ -74,6 +74,11 @@ class CGLRenderer final : public IRenderer {
                int dest_height, uint32_t window_color) override;
   void WindowSize(int& width, int& height) const override;
 
+  // Whether the back buffer's picture is drawn straight into the window now: after a present
+  // that showed it one to one over a window that keeps its pixels (SDL's offscreen driver),
+  // until something the window cannot hold.
+  bool DrawsInWindow() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,12 +1,17 @@
-// The OpenGL renderer's vertex buffers and render-target depth, on Mesa's software renderer: a
-// buffer draws what the batch path draws for the same vertices; a target made
-// with depth keeps the nearer of two overlapping triangles whatever their order, and one
-// without keeps the later.
+// The OpenGL renderer's vertex buffers, render-target depth and drawing straight into the
+// window, on Mesa's software renderer: a buffer draws what the batch path draws for the same
+// vertices; a target made with depth keeps the nearer of two overlapping triangles whatever
+// their order, and one without keeps the later; a frame drawn in the window is the frame the
+// back buffer would hold, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/Render_Fixture.h"
+#include "graphics/opengl/OpenGL_Renderer.h"
+#include "platform/Platform_GLContext.h"
 
 namespace zorvex::testing {
 namespace {
@@ -111,6 +116,193 @@ TEST_F(OpenGLRenderer, TargetsWithDepthKeepTheNearerTriangle) {
     ASSERT_TRUE(SurfaceResetTarget(g()));
     SurfaceFree(g(), surface);
   }
+}
+
+}  // namespace
+}  // namespace zorvex::testing
+
+namespace zorvex::testing {
+namespace {
+
+// A device whose window is the drawing area's size, as a game's is when its picture is shown
+// one to one: after such a present the renderer draws straight into the window, and every
+// picture must be the one the back buffer holds.
+class WindowRenderer : public ::testing::Test {
+ public:
+  static constexpr int kW = 48;
+  static constexpr int kH = 40;
+
+  void SetUp() override {
+    game_ = std::make_unique<CGame>();
+    std::string message;
+    ASSERT_TRUE(g().GraphicsPrepare(kW, kH, false, &message)) << message;
+    const DisplayMode& display = g().device.display();
+    auto context = std::make_unique<CGLContext>();
+    auto gl = std::make_unique<CGLRenderer>();
+    ASSERT_TRUE(context->Create(nullptr, kW, kH, &message)) << message;
+    ASSERT_TRUE(gl->Create(std::move(context), display.width, display.height, false, &message))
+        << message;
+    gl_ = gl.get();
+    g().GraphicsStart(std::move(gl), kW, kH);
+    g().device.SetInterpolation(false);
+  }
+
+  CGraphics& g() { return game_->graphics; }
+  CRenderQueue& q() { return g().device.render(); }
+  std::vector<uint32_t> Grab(int x = 0, int y = 0, int w = kW, int h = kH) {
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0u);
+    EXPECT_TRUE(q().ReadPixels(0, x, y, w, h, out.data()));
+    return out;
+  }
+  // A present that shows the picture one to one, and one that leaves a column of window
+  // colour (the window cannot be drawn in after it).
+  bool PresentWhole() { return q().Present(kW, kH, 0, 0, kW, kH, 0xFF000000u); }
+  bool PresentNarrow() { return q().Present(kW - 1, kH, 0, 0, kW - 1, kH, 0xFF000000u); }
+
+  std::unique_ptr<CGame> game_;
+  CGLRenderer* gl_ = nullptr;
+};
+
+TEST_F(WindowRenderer, DrawsInTheWindowWhatTheBackBufferHolds) {
+  const uint32_t px[4] = {0xFFFF0000u, 0xFF00FF00u, 0x800000FFu, 0xFFFFFFFFu};
+  const int texture = TextureFromImage(g(), 2, 2, px);
+  ASSERT_GE(texture, 0);
+  const TextureHandle t = g().textures.Get(texture)->handle;
+  const int surface = SurfaceCreate(g(), 16, 12, false);
+  ASSERT_GE(surface, 0);
+  const TextureHandle s = g().textures.Get(g().surfaces.Get(surface)->texture)->handle;
+  // Edges through pixel centres, fractional corners, both windings, every primitive kind,
+  // a smaller viewport and a surface drawn and shown: where the rows or the rasterising rules
+  // of the window differed from the back buffer's, a row would move.
+  struct Case {
+    const char* name;
+    void (*draw)(CGraphics& g, TextureHandle t, int surface, TextureHandle s);
+  };
+  const Case cases[] = {
+      {"edges on pixel centres",
+       [](CGraphics& g, TextureHandle, int, TextureHandle) {
+         const CRenderVertex v[6] = {V(0, 0, 0xFFFF0000u),   V(20, 0, 0xFF00FF00u),
+                                     V(0, 17, 0xFF0000FFu),  V(30, 5, 0xFFFFFF00u),
+                                     V(47, 39, 0xFF00FFFFu), V(25, 39, 0xFFFF00FFu)};
+         g.device.render().Draw(kPrimTriangleList, v, 6, 0);
+       }},
+      {"textured, fractional and turned",
+       [](CGraphics& g, TextureHandle t, int, TextureHandle) {
+         const CRenderVertex v[4] = {
+             V(3.3f, 2.5f, 0xFFFFFFFFu, 0, 0), V(40.7f, 8.1f, 0xC0FFFFFFu, 1, 0),
+             V(35.2f, 37.6f, 0xFFFFFFFFu, 1, 1), V(1.5f, 30.4f, 0x80FFFFFFu, 0, 1)};
+         g.device.render().DrawQuad(v, t);
+       }},
+      {"lines, strips and points",
+       [](CGraphics& g, TextureHandle, int, TextureHandle) {
+         const CRenderVertex v[5] = {V(0, 0, 0xFFFF0000u), V(47, 39, 0xFF00FF00u),
+                                     V(5, 30, 0xFF0000FFu), V(44, 2, 0xFFFFFFFFu),
+                                     V(24.5f, 20.5f, 0xFFFFFF00u)};
+         g.device.render().Draw(kPrimLineStrip, v, 4, 0);
+         g.device.render().Draw(kPrimLineList, v + 1, 4, 0);
+         g.device.render().Draw(kPrimPointList, v, 5, 0);
+       }},
+      {"culling keeps one winding",
+       [](CGraphics& g, TextureHandle, int, TextureHandle) {
+         const CRenderVertex v[6] = {V(2, 2, 0xFFFF0000u),   V(22, 2, 0xFFFF0000u),
+                                     V(2, 22, 0xFFFF0000u),  V(26, 16, 0xFF00FF00u),
+                                     V(26, 36, 0xFF00FF00u), V(46, 16, 0xFF00FF00u)};
+         g.device.render().SetCulling(true);
+         g.device.render().Draw(kPrimTriangleList, v, 6, 0);
+         g.device.render().SetCulling(false);
+       }},
+      {"a smaller viewport cleared and drawn",
+       [](CGraphics& g, TextureHandle t, int, TextureHandle) {
+         g.device.SetViewport(9, 7, 21, 15);
+         g.device.render().Clear(0xFF808000u, true, false);
+         const CRenderVertex v[3] = {V(-5, -5, 0xFFFFFFFFu, 0, 0), V(47, 3, 0xFF00FF00u, 1, 0),
+                                     V(10, 39, 0xFFFF00FFu, 0, 1)};
+         g.device.render().Draw(kPrimTriangleFan, v, 3, t);
+         g.device.SetViewport(0, 0, kW, kH);
+       }},
+      {"a surface drawn and shown",
+       [](CGraphics& g, TextureHandle, int surface, TextureHandle s) {
+         ASSERT_TRUE(SurfaceSetTarget(g, surface));
+         g.device.render().Clear(0xFF204060u, true, false);
+         const CRenderVertex v[3] = {V(0, 0, 0xFFFF0000u), V(16, 0, 0xFF00FF00u),
+                                     V(0, 12, 0xFF0000FFu)};
+         g.device.render().Draw(kPrimTriangleList, v, 3, 0);
+         ASSERT_TRUE(SurfaceResetTarget(g));
+         const CRenderVertex q[4] = {V(5, 4, 0xFFFFFFFFu, 0, 0), V(37, 4, 0xFFFFFFFFu, 1, 0),
+                                     V(37, 28, 0xFFFFFFFFu, 1, 1), V(5, 28, 0xFFFFFFFFu, 0, 1)};
+         g.device.render().DrawQuad(q, s);
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PresentNarrow());
+    ASSERT_FALSE(gl_->DrawsInWindow()) << c.name;
+    q().Clear(0xFF102030u, true, false);
+    c.draw(g(), t, surface, s);
+    const std::vector<uint32_t> in_buffer = Grab(), part_in_buffer = Grab(5, 3, 17, 11);
+    ASSERT_TRUE(PresentWhole());
+    ASSERT_TRUE(gl_->DrawsInWindow()) << c.name;
+    q().Clear(0xFF102030u, true, false);
+    c.draw(g(), t, surface, s);
+    EXPECT_EQ(Grab(), in_buffer) << c.name;
+    EXPECT_EQ(Grab(5, 3, 17, 11), part_in_buffer) << c.name;
+    EXPECT_TRUE(gl_->DrawsInWindow()) << c.name;
+  }
+}
+
+TEST_F(WindowRenderer, KeepsThePictureThroughPresentsAndWhenItGoesBack) {
+  const CRenderVertex first[3] = {V(0, 0, 0xFFFF0000u), V(30, 0, 0xFFFF0000u),
+                                  V(0, 30, 0xFFFF0000u)};
+  const CRenderVertex second[3] = {V(47, 39, 0x8000FF00u), V(10, 39, 0x8000FF00u),
+                                   V(47, 5, 0x8000FF00u)};
+  // Two frames, the second drawn over the first without a clear, in the back buffer.
+  ASSERT_TRUE(PresentNarrow());
+  q().Clear(0xFF000000u, true, false);
+  q().Draw(kPrimTriangleList, first, 3, 0);
+  ASSERT_TRUE(PresentNarrow());
+  q().Draw(kPrimTriangleList, second, 3, 0);
+  const std::vector<uint32_t> expected = Grab();
+  // The same in the window: its pixels survive the present between them.
+  ASSERT_TRUE(PresentWhole());
+  q().Clear(0xFF000000u, true, false);
+  q().Draw(kPrimTriangleList, first, 3, 0);
+  ASSERT_TRUE(PresentWhole());
+  ASSERT_TRUE(gl_->DrawsInWindow());
+  q().Draw(kPrimTriangleList, second, 3, 0);
+  EXPECT_EQ(Grab(), expected);
+  // Each of these goes back to the back buffer with the picture as it was.
+  struct Leave {
+    const char* name;
+    void (*act)(WindowRenderer& r);
+  };
+  const Leave leaves[] = {
+      {"a draw with a viewport outside the window",
+       [](WindowRenderer& r) {
+         r.g().device.SetViewport(-4, 0, kW + 8, kH);
+         const CRenderVertex nothing[3] = {V(5, 5, 0xFFFFFFFFu), V(5, 5, 0xFFFFFFFFu),
+                                           V(5, 5, 0xFFFFFFFFu)};
+         r.q().Draw(kPrimTriangleList, nothing, 3, 0);
+         r.q().Flush();
+       }},
+      {"a read outside the window",
+       [](WindowRenderer& r) {
+         std::vector<uint32_t> row(kW + 1);
+         EXPECT_TRUE(r.q().ReadPixels(0, 0, 0, kW + 1, 1, row.data()));
+       }},
+      {"a present that does not cover the window",
+       [](WindowRenderer& r) { ASSERT_TRUE(r.PresentNarrow()); }},
+  };
+  for (const Leave& l : leaves) {
+    ASSERT_TRUE(PresentWhole());
+    ASSERT_TRUE(gl_->DrawsInWindow()) << l.name;
+    l.act(*this);
+    EXPECT_FALSE(gl_->DrawsInWindow()) << l.name;
+    g().device.SetViewport(0, 0, kW, kH);
+    EXPECT_EQ(Grab(), expected) << l.name;
+  }
+  // A new back buffer starts in the back buffer.
+  ASSERT_TRUE(PresentWhole());
+  ASSERT_TRUE(q().ResetBackBuffer(kW, kH, false));
+  EXPECT_FALSE(gl_->DrawsInWindow());
 }
 
 }  // namespace
