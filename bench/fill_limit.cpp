@@ -239,8 +239,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fill limit: cannot read %s\n", argv[3 + t]);
         return 1;
       }
-      pictures[static_cast<size_t>(t)] = {picture.width, picture.height,
-                                          std::move(picture.pixels)};
+      pictures[static_cast<size_t>(t)] = {picture.width, picture.height, std::move(picture.pixels)};
     }
     scene = std::make_unique<SpriteScene>(count, std::move(pictures));
   }
