@@ -534,5 +534,63 @@ TEST(ParticleEffects, SpeedFactorSystemsAndKinds) {
   EXPECT_EQ(m.parts.System(m.parts.effects.above)->particles.size(), 1u);
 }
 
+TEST(ParticleRules, OnePassUpdateMatchesSeparatePasses) {
+  // Without deflectors, changers and destroyers the motion and the ageing run in one pass; a
+  // deflector out of every particle's reach forces the separate passes. Both must leave the
+  // same particles and the same generator, bit for bit, with every per-particle rule in play.
+  CParticleSystem* systems[2];
+  Model models[2];
+  for (int k = 0; k < 2; ++k) {
+    Model& m = models[k];
+    CParticleType& t = m.NewType();
+    t.SetSpeed(0.5, 3, -0.01, 0.7);
+    t.SetDirection(0, 360, 1.5, 12);
+    t.SetSize(0.2, 0.6, 0.005, 0.1);
+    t.grav_amount = 0.05;
+    t.grav_dir = 250;
+    t.ang_incr = 3;
+    t.life_min = 20;
+    t.life_max = 35;
+    t.SetColors(kColorThree, {kRed, kLime, kBlue});
+    t.SetAlpha(1, 0.3, 0);
+    CParticleType& u = m.NewType();
+    u.SetColors(kColorTwo, {kBlue, kRed});
+    u.life_min = u.life_max = 12;
+    u.step_type = m.Id(t);
+    u.step_number = -4;
+    CParticleSystem& s = m.NewSystem();
+    systems[k] = &s;
+    CAttractor& a = s.attractors.All()[static_cast<size_t>(s.attractors.Create())];
+    a.x = 50;
+    a.y = 40;
+    a.force = 0.3;
+    a.distance = 60;
+    a.kind = 1;
+    for (int32_t type : {m.Id(t), m.Id(u)}) {
+      CEmitter& e = s.emitters.All()[static_cast<size_t>(s.emitters.Create())];
+      e.xmin = 0, e.xmax = 100, e.ymin = 0, e.ymax = 80;
+      e.stream_type = type;
+      e.stream_number = 7;
+    }
+    if (k == 1) {
+      CDeflector& d = s.deflectors.All()[static_cast<size_t>(s.deflectors.Create())];
+      d.xmin = 1e6, d.xmax = 1e6 + 1, d.ymin = 1e6, d.ymax = 1e6 + 1;
+    }
+    m.Update(s, 60);
+  }
+  const std::vector<CParticle>&one = systems[0]->particles, &two = systems[1]->particles;
+  ASSERT_EQ(one.size(), two.size());
+  EXPECT_GT(one.size(), 300u);
+  for (size_t i = 0; i < one.size(); ++i) {
+    const CParticle &p = one[i], &q = two[i];
+    ASSERT_TRUE(p.type == q.type && p.age == q.age && p.life == q.life && p.color == q.color &&
+                p.x == q.x && p.y == q.y && p.px == q.px && p.py == q.py && p.speed == q.speed &&
+                p.direction == q.direction && p.orientation == q.orientation &&
+                p.alpha == q.alpha && p.size == q.size)
+        << i;
+  }
+  EXPECT_EQ(models[0].random.seed(), models[1].random.seed());
+}
+
 }  // namespace
 }  // namespace zorvex
