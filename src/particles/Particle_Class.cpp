@@ -193,93 +193,55 @@ void CParticleModel::Burst(CParticleSystem& s, CRandom& random, const CEmitter& 
   }
 }
 
-namespace {
-
-// One particle's motion; `attractors` is null when the system has none.
-void MoveParticle(CParticle& p, const CParticleType& t, const std::vector<CAttractor>* attractors) {
-  p.px = p.x;
-  p.py = p.y;
-  p.speed = std::max(0.0, p.speed + t.speed_incr);
-  p.direction += t.dir_incr;
-  p.orientation += t.ang_incr;
-  double dx = 0, dy = 0;
-  if (t.grav_amount != 0 || attractors) {
-    const double d = p.direction * kDegToRad;
-    double vx = p.speed * std::cos(d), vy = -p.speed * std::sin(d);
-    const double g = t.grav_dir * kDegToRad;
-    vx += t.grav_amount * std::cos(g);
-    vy -= t.grav_amount * std::sin(g);
-    const size_t count = attractors ? attractors->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-      const CAttractor& a = (*attractors)[i];
-      if (!a.exists) continue;
-      const double ax = a.x - p.x, ay = a.y - p.y;
-      const double e = std::sqrt(ax * ax + ay * ay);
-      if (e > a.distance || e == 0 || a.force == 0 || a.distance == 0) continue;
-      double fx = ax * a.force / e, fy = ay * a.force / e;
-      if (a.kind == 1 || a.kind == 2) {
-        double k = (a.distance - e) / a.distance;
-        if (a.kind == 2) k *= k;
-        fx *= k;
-        fy *= k;
-      }
-      if (a.additive) {
-        vx += fx;
-        vy += fy;
-      } else {
-        dx += fx;
-        dy += fy;
-      }
-    }
-    p.direction = VelocityDirection(vx, vy);
-    p.speed = std::sqrt(vx * vx + vy * vy);
-  }
-  double speed = p.speed, dir = p.direction;
-  if (t.speed_wiggle != 0)
-    speed += t.speed_wiggle * Wiggle(((p.age + 4 * int64_t{p.random}) % 20) / 5.0);
-  if (t.dir_wiggle != 0) dir += t.dir_wiggle * Wiggle(((p.age + 3 * int64_t{p.random}) % 24) / 6.0);
-  const double r = dir * kDegToRad;
-  p.x += speed * std::cos(r) + dx;
-  p.y += -speed * std::sin(r) + dy;
-}
-
-// One particle's size, colour and alpha over its life.
-void AgeParticle(CParticle& p, const CParticleType& t) {
-  p.size = std::max(0.0, p.size + t.size_incr);
-  // Over life; a particle without life (spawned this step) counts as at its end.
-  const double part = p.life <= 0 ? 1.0 : static_cast<double>(p.age) / p.life;
-  if (t.color_kind == kColorTwo) {
-    p.color = MergeColor(ClampToInt32(t.colors[0]), ClampToInt32(t.colors[1]), std::min(part, 1.0));
-  } else if (t.color_kind == kColorThree) {
-    const double e = std::min(2 * part, 2.0);
-    p.color = e < 1 ? MergeColor(ClampToInt32(t.colors[0]), ClampToInt32(t.colors[1]), e)
-                    : MergeColor(ClampToInt32(t.colors[1]), ClampToInt32(t.colors[2]), e - 1);
-  }
-  const double e = p.life <= 0 ? 1 : 2 * part;
-  p.alpha = e < 1 ? (1 - e) * t.alpha_start + e * t.alpha_middle
-                  : (2 - e) * t.alpha_middle + (e - 1) * t.alpha_end;
-}
-
-const std::vector<CAttractor>* AttractorsOf(CParticleSystem& s) {
-  return s.attractors.Any() ? &s.attractors.All() : nullptr;
-}
-
-// Motion and ageing in one pass, when nothing acts between them.
-void MoveAndAge(const std::vector<CParticleType>& types, CParticleSystem& s) {
-  const std::vector<CAttractor>* attractors = AttractorsOf(s);
+void CParticleModel::Move(CParticleSystem& s) const {
+  const bool attract = s.attractors.Any();
+  std::vector<CAttractor>& attractors = s.attractors.All();
   for (CParticle& p : s.particles) {
     const CParticleType& t = types[static_cast<size_t>(p.type)];
-    MoveParticle(p, t, attractors);
-    AgeParticle(p, t);
+    p.px = p.x;
+    p.py = p.y;
+    p.speed = std::max(0.0, p.speed + t.speed_incr);
+    p.direction += t.dir_incr;
+    p.orientation += t.ang_incr;
+    double dx = 0, dy = 0;
+    if (t.grav_amount != 0 || attract) {
+      const double d = p.direction * kDegToRad;
+      double vx = p.speed * std::cos(d), vy = -p.speed * std::sin(d);
+      const double g = t.grav_dir * kDegToRad;
+      vx += t.grav_amount * std::cos(g);
+      vy -= t.grav_amount * std::sin(g);
+      for (const CAttractor& a : attractors) {
+        if (!a.exists) continue;
+        const double ax = a.x - p.x, ay = a.y - p.y;
+        const double e = std::sqrt(ax * ax + ay * ay);
+        if (e > a.distance || e == 0 || a.force == 0 || a.distance == 0) continue;
+        double fx = ax * a.force / e, fy = ay * a.force / e;
+        if (a.kind == 1 || a.kind == 2) {
+          double k = (a.distance - e) / a.distance;
+          if (a.kind == 2) k *= k;
+          fx *= k;
+          fy *= k;
+        }
+        if (a.additive) {
+          vx += fx;
+          vy += fy;
+        } else {
+          dx += fx;
+          dy += fy;
+        }
+      }
+      p.direction = VelocityDirection(vx, vy);
+      p.speed = std::sqrt(vx * vx + vy * vy);
+    }
+    double speed = p.speed, dir = p.direction;
+    if (t.speed_wiggle != 0)
+      speed += t.speed_wiggle * Wiggle(((p.age + 4 * int64_t{p.random}) % 20) / 5.0);
+    if (t.dir_wiggle != 0)
+      dir += t.dir_wiggle * Wiggle(((p.age + 3 * int64_t{p.random}) % 24) / 6.0);
+    const double r = dir * kDegToRad;
+    p.x += speed * std::cos(r) + dx;
+    p.y += -speed * std::sin(r) + dy;
   }
-}
-
-}  // namespace
-
-void CParticleModel::Move(CParticleSystem& s) const {
-  const std::vector<CAttractor>* attractors = AttractorsOf(s);
-  for (CParticle& p : s.particles)
-    MoveParticle(p, types[static_cast<size_t>(p.type)], attractors);
 }
 
 void CParticleModel::Deflect(CParticleSystem& s) const {
@@ -341,8 +303,23 @@ void CParticleModel::Destroy(CParticleSystem& s) const {
 }
 
 void CParticleModel::Age(CParticleSystem& s) const {
-  for (CParticle& p : s.particles)
-    AgeParticle(p, types[static_cast<size_t>(p.type)]);
+  for (CParticle& p : s.particles) {
+    const CParticleType& t = types[static_cast<size_t>(p.type)];
+    p.size = std::max(0.0, p.size + t.size_incr);
+    // Over life; a particle without life (spawned this step) counts as at its end.
+    const double part = p.life <= 0 ? 1.0 : static_cast<double>(p.age) / p.life;
+    if (t.color_kind == kColorTwo) {
+      p.color =
+          MergeColor(ClampToInt32(t.colors[0]), ClampToInt32(t.colors[1]), std::min(part, 1.0));
+    } else if (t.color_kind == kColorThree) {
+      const double e = std::min(2 * part, 2.0);
+      p.color = e < 1 ? MergeColor(ClampToInt32(t.colors[0]), ClampToInt32(t.colors[1]), e)
+                      : MergeColor(ClampToInt32(t.colors[1]), ClampToInt32(t.colors[2]), e - 1);
+    }
+    const double e = p.life <= 0 ? 1 : 2 * part;
+    p.alpha = e < 1 ? (1 - e) * t.alpha_start + e * t.alpha_middle
+                    : (2 - e) * t.alpha_middle + (e - 1) * t.alpha_end;
+  }
 }
 
 void CParticleModel::Update(CParticleSystem& s, CRandom& random) const {
@@ -364,16 +341,11 @@ void CParticleModel::Update(CParticleSystem& s, CRandom& random) const {
     }
   }
   if (died) CompactParticles(s);
-  const bool deflect = s.deflectors.Any(), change = s.changers.Any(), destroy = s.destroyers.Any();
-  if (deflect || change || destroy) {
-    Move(s);
-    if (deflect) Deflect(s);
-    if (change) Change(s, random);
-    if (destroy) Destroy(s);
-    Age(s);
-  } else {
-    MoveAndAge(types, s);  // a particle's motion and ageing read nothing of the others
-  }
+  Move(s);
+  if (s.deflectors.Any()) Deflect(s);
+  if (s.changers.Any()) Change(s, random);
+  if (s.destroyers.Any()) Destroy(s);
+  Age(s);
   for (size_t i = 0; i < s.emitters.All().size(); ++i) {
     const CEmitter e = s.emitters.All()[i];  // bursts never add emitters, but keep a copy
     if (e.exists && e.stream_number != 0) Burst(s, random, e, e.stream_type, e.stream_number);
