@@ -331,12 +331,12 @@ void CParticleModel::Update(CParticleSystem& s, CRandom& random) const {
     if (!p.alive) continue;
     p.age++;
     const CParticleType& t = types[static_cast<size_t>(p.type)];
-    const double x = p.x, y = p.y;
+    const double x = p.x, y = p.y;  // a spawn may move the array
     if (p.age >= p.life) {
       p.alive = false;
       died = true;
-      Spawn(s, random, x, y, t.death_type, t.death_number);  // may move the array
-    } else {
+      if (t.death_number != 0) Spawn(s, random, x, y, t.death_type, t.death_number);
+    } else if (t.step_number != 0) {
       Spawn(s, random, x, y, t.step_type, t.step_number);
     }
   }
