@@ -227,6 +227,7 @@ struct CGLRenderer::Impl {
   std::unique_ptr<CGLContext> context;
 
   GLProgram programs[kProgramKinds][kGLUnitVariants];
+  GLProgram unit_zero[kProgramKinds];  // the lean kinds' programs for runs of one texture
   GLProgram* current_program = nullptr;
   // Whether a sampler array may be indexed by the vertex's unit: GLSL 4.00 allows it for values
   // the same across a draw, and llvmpipe shades one triangle at a time, where a flat unit is.
@@ -400,19 +401,44 @@ struct CGLRenderer::Impl {
   // The cheapest program for the state that samples every unit the batch uses. 2D drawing
   // (no depth test, lights, fog or flat shading, texture x diffuse) takes a lean program; the
   // lean programs are built when first needed.
+  GLProgramKind LeanKind() const {
+    const CRenderState& s = state;
+    if (s.depth_test || s.lighting || s.fog || s.flat || !s.modulate) return kFullProgram;
+    return s.alpha_test ? kLeanAlphaTestProgram : kLeanProgram;
+  }
+
+  // The lean program of this kind for `slots` (kGLUnitZeroOnly included), built when first
+  // needed; null when it does not build.
+  GLProgram* Lean(GLProgram& lean, GLProgramKind kind, int slots) {
+    if (lean.id == 0 && !lean.failed) {
+      lean.failed = !BuildProgram(lean, kind, slots, indexed_units, nullptr);
+      current_program = nullptr;  // building leaves its program in use
+    }
+    return lean.failed ? nullptr : &lean;
+  }
+
   void UseProgramFor(int units) {
     const int v = units <= 2 ? units : units <= 4 ? 3 : 4;
-    const CRenderState& s = state;
     GLProgram* p = &programs[kFullProgram][v];
-    if (!s.depth_test && !s.lighting && !s.fog && !s.flat && s.modulate) {
-      const GLProgramKind kind = s.alpha_test ? kLeanAlphaTestProgram : kLeanProgram;
-      GLProgram& lean = programs[kind][v];
-      if (lean.id == 0 && !lean.failed) {
-        lean.failed = !BuildProgram(lean, kind, kVariantSlots[v], indexed_units, nullptr);
-        current_program = nullptr;  // building leaves its program in use
-      }
-      if (!lean.failed) p = &lean;
+    const GLProgramKind kind = LeanKind();
+    if (kind != kFullProgram) {
+      if (GLProgram* lean = Lean(programs[kind][v], kind, kVariantSlots[v])) p = lean;
     }
+    Use(*p);
+  }
+
+  // The program for a run of triangles of one texture, bound to unit 0; false without one.
+  bool UseUnitZeroProgram() {
+    const GLProgramKind kind = LeanKind();
+    if (kind == kFullProgram) return false;
+    GLProgram* p = Lean(unit_zero[kind], kind, kGLUnitZeroOnly);
+    if (!p) return false;
+    Use(*p);
+    return true;
+  }
+
+  void Use(GLProgram& program) {
+    GLProgram* p = &program;
     if (p != current_program) {
       glUseProgram(p->id);
       current_program = p;
@@ -573,6 +599,9 @@ void CGLRenderer::Destroy() {
       for (GLProgram& p : kind) {
         if (p.id) glDeleteProgram(p.id);
       }
+    }
+    for (GLProgram& p : d.unit_zero) {
+      if (p.id) glDeleteProgram(p.id);
     }
     d.context->Destroy();
   }
@@ -871,9 +900,50 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   Stream(GL_ELEMENT_ARRAY_BUFFER, d.ibo_size,
          static_cast<GLsizeiptr>(batch.index_count) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
          batch.indices);
+  if (batch.mode == BatchMode::kTriangles && units > 0 && DrawRunsOfOneTexture(batch, units))
+    return;
   d.UseProgramFor(units);
   glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
+}
+
+// A batch whose triangles come in a few runs of one texture each (drawing sorted by texture,
+// or one texture) draws each run with its texture on unit 0 and a program that samples it with
+// no test of the unit: on a software rasteriser choosing the unit per pixel costs a tenth of
+// the shading. The order of the triangles, and so the picture, is the same.
+bool CGLRenderer::DrawRunsOfOneTexture(const CRenderBatch& batch, int units) {
+  Impl& d = *impl_;
+  constexpr int kMaxRuns = 16;
+  struct Run {
+    uint32_t unit;
+    int first, count;
+  } runs[kMaxRuns];
+  int n = 0;
+  if (batch.index_count % 3 != 0) return false;
+  for (int i = 0; i < batch.index_count; i += 3) {
+    const uint32_t unit = batch.vertices[batch.indices[i]].unit;
+    if (n > 0 && runs[n - 1].unit == unit) {
+      runs[n - 1].count += 3;
+    } else if (n == kMaxRuns) {
+      return false;  // interleaved: one draw choosing the unit per pixel is cheaper
+    } else {
+      runs[n++] = {unit, i, 3};
+    }
+  }
+  if (n == 0 || !d.UseUnitZeroProgram()) return false;
+  for (int r = 0; r < n; ++r) {
+    const Run& run = runs[r];
+    if (run.unit < static_cast<uint32_t>(units)) {
+      d.Bind(0, batch.textures[run.unit]);
+      d.UseUnitZeroProgram();
+    } else {
+      d.UseProgramFor(0);  // untextured
+    }
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(run.first) * sizeof(uint32_t)));
+  }
+  return true;
 }
 
 bool CGLRenderer::ReadPixels(TextureHandle source, int x, int y, int width, int height,

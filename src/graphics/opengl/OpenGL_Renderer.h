@@ -80,6 +80,8 @@ class CGLRenderer final : public IRenderer {
   bool DrawsInWindow() const;
 
  private:
+  bool DrawRunsOfOneTexture(const CRenderBatch& batch, int units);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -195,7 +195,13 @@ std::string BuildLeanFragmentShader(int slots, bool alpha_test, bool indexed) {
   std::string source = kGLLeanFragmentShaderTemplate;
   // Indexing a sampler array by a varying needs GLSL 4.00.
   Replace(source, "@VERSION@", indexed && slots > 1 ? "#version 400 core" : "#version 330 core");
-  Replace(source, "@TEXEL@", TexelFunction(slots, indexed));
+  // The unit-zero program still reads the vertex's unit: a bare texture-times-colour shader
+  // sends llvmpipe down a fixed-point path whose rounding differs from the other programs'.
+  Replace(source, "@TEXEL@",
+          slots == kGLUnitZeroOnly
+              ? "vec4 Texel() {\n  return vSlot != " + std::to_string(kGLNoTextureSlot) +
+                    "u ? texture(uTex[0], vUV) : vec4(1.0);\n}\n"
+              : TexelFunction(slots, indexed));
   // Alpha test GREATER 0 compares the 8-bit alpha.
   Replace(source, "@ALPHATEST@", alpha_test ? "  if (c.a < 0.5 / 255.0) discard;\n" : "");
   return source;

@@ -22,5 +22,8 @@ std::string BuildLeanFragmentShader(int slots, bool alpha_test, bool indexed);
 constexpr int kGLTextureSlots = 8;
 constexpr unsigned kGLNoTextureSlot = 8;
 constexpr int kGLUnitVariants = 5;  // 0, 1, 2, 4 and 8 units
+// The `slots` of a lean program whose every pixel samples unit 0, with no test of the unit:
+// for a run of triangles of one texture.
+constexpr int kGLUnitZeroOnly = -1;
 
 }  // namespace zorvex

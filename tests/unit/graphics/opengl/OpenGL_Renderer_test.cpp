@@ -84,6 +84,45 @@ TEST_F(OpenGLRenderer, BuffersDrawWhatBatchesDraw) {
   EXPECT_EQ(Pixel(10, 10), 0u);
 }
 
+// A batch whose triangles come in runs of one texture is drawn a run at a time with the run's
+// texture on the first unit; past a few runs it is one draw again. Either way each quad shows
+// its own texture, and an untextured run its colour.
+TEST_F(OpenGLRenderer, RunsOfOneTextureEachShowTheirOwn) {
+  CRenderQueue& q = g().device.render();
+  const uint32_t texels[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  TextureHandle t[3];
+  for (int i = 0; i < 3; ++i) {
+    const int texture = TextureFromImage(g(), 1, 1, &texels[i]);
+    ASSERT_GE(texture, 0);
+    t[i] = g().textures.Get(texture)->handle;
+  }
+  std::vector<int> interleaved;  // 32 runs
+  for (int i = 0; i < 32; ++i)
+    interleaved.push_back(i % 2);
+  struct RunCase {
+    const char* name;
+    std::vector<int> quads;  // texture of each quad; -1 untextured grey
+  };
+  const RunCase cases[] = {{"sorted, an untextured run between", {0, 0, -1, 1, 2, 0}},
+                           {"one texture", {2, 2, 2}},
+                           {"interleaved", interleaved}};
+  for (const RunCase& c : cases) {
+    q.Clear(0xFF000000u, true, false);
+    for (size_t i = 0; i < c.quads.size(); ++i) {
+      const float x = static_cast<float>(i % 16) * 4, y = static_cast<float>(i / 16) * 8;
+      const uint32_t colour = c.quads[i] < 0 ? 0xFF808080u : 0xFFFFFFFFu;
+      const CRenderVertex v[4] = {V(x, y, colour, 0, 0), V(x + 4, y, colour, 1, 0),
+                                  V(x + 4, y + 8, colour, 1, 1), V(x, y + 8, colour, 0, 1)};
+      q.DrawQuad(v, c.quads[i] < 0 ? 0 : t[c.quads[i]]);
+    }
+    for (size_t i = 0; i < c.quads.size(); ++i) {
+      const uint32_t expected = c.quads[i] < 0 ? 0x808080u : texels[c.quads[i]] & 0xFFFFFFu;
+      EXPECT_EQ(Pixel(static_cast<int>(i % 16) * 4 + 2, static_cast<int>(i / 16) * 8 + 4), expected)
+          << c.name << ", quad " << i;
+    }
+  }
+}
+
 TEST_F(OpenGLRenderer, TargetsWithDepthKeepTheNearerTriangle) {
   CRenderQueue& q = g().device.render();
   // Under the 2D camera z 0 is nearer than z 1000; both triangles cover pixel (8, 8).
