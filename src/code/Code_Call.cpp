@@ -116,13 +116,8 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
     f.slot_ids = program.local_ids.data();
     f.slot_count = n;
   }
-  // A program that is a block has its statements run here, a native frame fewer per call;
-  // the first status other than normal ends it, as StBlock's.
-  const XNode& root = *program.root;
-  if (root.fn != StBlock) return root.fn(root, f, result) != kExecError;
-  for (const XNode *const *p = root.list, *const *end = p + root.count; p != end; ++p)
-    if (int st = Eval(**p, f, result)) return st != kExecError;
-  return true;
+  // A program that is a block has its statements run here, a native frame fewer per call.
+  return RunStatement(*program.root, f, result) != kExecError;
 }
 
 // Runs a script with `frame` (the call's arguments first, the rest cleared) as the argument

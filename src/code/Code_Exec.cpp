@@ -150,9 +150,7 @@ int ExVarList(const XNode& n, XFrame& f, RValue& out) {
         if (static_cast<size_t>(i) < v->rows.size())
           if (const double* x = v->rows[static_cast<size_t>(i)].RealAt(static_cast<size_t>(j)))
               [[likely]] {
-            out.kind = RValue::kReal;
-            out.real = *x;
-            out.str.clear();
+            out.SetReal(*x);
             return kExecNormal;
           }
     return ExVarListSlow<Owner, Indexed>(n, f, out);
@@ -216,10 +214,7 @@ template <uint8_t Access>
 int ExNegatePlain(const XNode& n, XFrame& f, RValue& out) {
   const RValue* v = PeekOf<Access>(*n.a, f);
   if (v && v->kind == RValue::kReal) [[likely]] {
-    double x = -v->real;
-    out.kind = RValue::kReal;
-    out.real = x;
-    out.str.clear();
+    out.SetReal(-v->real);  // read before written: out may be the operand's own slot
     return kExecNormal;
   }
   return NegateFailed(n, f, out);

@@ -395,9 +395,9 @@ XFn CallFn(const XNode& n);
 void Specialise(const CLanguage& lang, XProgram& program);
 
 // StForCounted whose condition compares the stepped variable with a real constant and whose
-// step is a real constant, by comparison operator and whether the body is a block; null for
-// other operators (Code_Exec_Statement).
-XFn ForCountedConstFn(int32_t op, bool block);
+// step is a real constant, by comparison operator; null for other operators
+// (Code_Exec_Statement).
+XFn ForCountedConstFn(int32_t op);
 
 // The functions of binary operators and their truth tests, by operator (Code_Exec).
 XFn BinaryFn(int32_t op);

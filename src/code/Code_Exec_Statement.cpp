@@ -273,7 +273,7 @@ namespace {
 // StForCounted whose condition compares the stepped variable with a real constant and whose
 // step is a real constant: once the step is done in place, the variable found for it also
 // gives the condition, as TestVariable would find the same one.
-template <int32_t Op, bool Block>
+template <int32_t Op>
 int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   RValue header;
   if (int st = Eval(*n.a, f, header)) return st;
@@ -286,8 +286,7 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
   int truth = cond.test(cond, f);
   if (truth == kExecError) return kExecError;
   while (truth) {
-    // A body that is a block has its statements run here (RunStatement).
-    int st = Block ? RunStatement(*n.d, f, once.body_slot) : Eval(*n.d, f, once.body_slot);
+    int st = RunStatement(*n.d, f, once.body_slot);
     once.Completed(st);
     if (st != kExecNormal && st != kExecContinue) return st == kExecBreak ? kExecNormal : st;
     RVariable* v = FindPlainVar(var, f);
@@ -306,19 +305,15 @@ int StForCountedConst(const XNode& n, XFrame& f, RValue& slot) {
 
 }  // namespace
 
-template <bool Block>
+template <int32_t Op>
 struct ForCountedConst {
-  template <int32_t Op>
-  struct By {
-    static int Run(const XNode& n, XFrame& f, RValue& slot) {
-      return StForCountedConst<Op, Block>(n, f, slot);
-    }
-  };
+  static int Run(const XNode& n, XFrame& f, RValue& slot) {
+    return StForCountedConst<Op>(n, f, slot);
+  }
 };
 
-XFn ForCountedConstFn(int32_t op, bool block) {
-  return block ? ByComparison<ForCountedConst<true>::By>(op)
-               : ByComparison<ForCountedConst<false>::By>(op);
+XFn ForCountedConstFn(int32_t op) {
+  return ByComparison<ForCountedConst>(op);
 }
 
 int StRepeat(const XNode& n, XFrame& f, RValue& slot) {

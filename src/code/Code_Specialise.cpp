@@ -217,7 +217,7 @@ class Specialiser {
     if (n.fn == StForCounted && step.b->access == kAccessConst && step.b->value.IsReal() &&
         cond.kind == tk::kBinary && cond.a->access == kAccessListVar && cond.a->op == step.a->op &&
         cond.a->owner == step.a->owner && cond.b->access == kAccessConst && cond.b->value.IsReal())
-      if (XFn fused = ForCountedConstFn(cond.op, n.d->fn == StBlock)) n.fn = fused;
+      if (XFn fused = ForCountedConstFn(cond.op)) n.fn = fused;
     // The condition must call nothing and the step must be a plain assignment to another
     // variable.
     const XNode& body = *n.d;
