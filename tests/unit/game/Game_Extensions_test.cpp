@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "../run/RunTestSupport.h"
 #include "Test_Library.h"
@@ -42,10 +44,15 @@ class Extensions : public testing::RunGameTest {
   Extensions() {
     WireExtensions(game);
     game.language.show_message = [this](const std::string& m) { messages.push_back(m); };
-    temp = fs::path(::testing::TempDir()) / "extensions_test";
+    // A folder of this process: the tests of this fixture may run side by side.
+    temp = fs::path(::testing::TempDir()) / ("extensions_test_" + std::to_string(::getpid()));
     fs::remove_all(temp);
     fs::create_directories(temp / "tools");
     game.resources.extensions.temp_directory = temp.string();
+  }
+  ~Extensions() override {
+    std::error_code ignored;
+    fs::remove_all(temp, ignored);
   }
   CExtensionPackages& Packages() { return game.resources.extensions; }
   CExtensionRuntime& Runtime() { return game.Get<CExtensionRuntime>(); }

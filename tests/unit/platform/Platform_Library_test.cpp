@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "Test_Library.h"
 #include "platform/Platform_Path.h"
@@ -21,12 +23,14 @@ using testing::TestLibraryPath;
 class PlatformLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) / "platform_library";
+    // A folder of this process: the tests of this fixture may run side by side.
+    root_ = fs::path(::testing::TempDir()) / ("platform_library_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     for (const char* dir : {"game", "work", "temp", "game/Sub", "game/gone.dll"})
       fs::create_directories(root_ / dir);
     folders_ = {Dir("game"), Dir("work"), Dir("temp")};
   }
+  void TearDown() override { fs::remove_all(root_); }
   std::string Dir(const std::string& name) const { return (root_ / name).string(); }
   void Touch(const std::string& name, const std::string& text = "x") const {
     std::ofstream(root_ / name, std::ios::binary) << text;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace zorvex {
 namespace {
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 class PlatformPath : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "platform_path_tree";
+    // A folder of this process: the tests of this fixture may run side by side.
+    root_ = fs::path(testing::TempDir()) / ("platform_path_tree_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "Saves");
     std::ofstream(root_ / "Saves" / "Slot1.SAV") << "1";
@@ -38,7 +41,10 @@ class PlatformPath : public testing::Test {
     old_cwd_ = fs::current_path();
     fs::current_path(root_);
   }
-  void TearDown() override { fs::current_path(old_cwd_); }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
 
   fs::path root_, old_cwd_;
 };
