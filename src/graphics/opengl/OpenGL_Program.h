@@ -20,8 +20,9 @@ struct GLProgram {
   GLint light_range[8], light_att[8];
   GLint fog_w = -1, modulate = -1, alpha_test = -1, flat = -1, fog = -1;
   GLint fog_color = -1, fog_start = -1, fog_end = -1;
-  bool lean = false;               // only the matrices and the pixel size
-  bool failed = false;             // a lean program that did not build; the full one stands in
+  bool lean = false;  // only the matrices and the pixel size
+  // Did not build: a lean program's draws take the full one, a full program's are left out.
+  bool failed = false;
   uint64_t synced = ~uint64_t{0};  // uniform version last uploaded
 };
 

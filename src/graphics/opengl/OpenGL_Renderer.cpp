@@ -276,31 +276,33 @@ struct CGLRenderer::Impl {
     return s.alpha_test ? kLeanAlphaTestProgram : kLeanProgram;
   }
 
-  // The lean program of this kind for `slots` (kGLUnitZeroOnly included), built when first
-  // needed; null when it does not build.
-  GLProgram* Lean(GLProgram& lean, GLProgramKind kind, int slots) {
-    if (lean.id == 0 && !lean.failed) {
-      lean.failed = !BuildProgram(lean, kind, slots, indexed_units, nullptr);
+  // The program of this kind for `slots` (kGLUnitZeroOnly included), built when first needed:
+  // a 2D game never builds the full ones. Null when it does not build.
+  GLProgram* Built(GLProgram& program, GLProgramKind kind, int slots) {
+    if (program.id == 0 && !program.failed) {
+      program.failed = !BuildProgram(program, kind, slots, indexed_units, nullptr);
       current_program = nullptr;  // building leaves its program in use
     }
-    return lean.failed ? nullptr : &lean;
+    return program.failed ? nullptr : &program;
   }
 
-  void UseProgramFor(int units) {
+  // False when not even the full program builds: the draw is left out.
+  bool UseProgramFor(int units) {
     const int v = units <= 2 ? units : units <= 4 ? 3 : 4;
-    GLProgram* p = &programs[kFullProgram][v];
+    GLProgram* p = nullptr;
     const GLProgramKind kind = LeanKind();
-    if (kind != kFullProgram) {
-      if (GLProgram* lean = Lean(programs[kind][v], kind, kVariantSlots[v])) p = lean;
-    }
+    if (kind != kFullProgram) p = Built(programs[kind][v], kind, kVariantSlots[v]);
+    if (!p) p = Built(programs[kFullProgram][v], kFullProgram, kVariantSlots[v]);
+    if (!p) return false;
     Use(*p);
+    return true;
   }
 
   // The program for a run of triangles of one texture, bound to unit 0; false without one.
   bool UseUnitZeroProgram() {
     const GLProgramKind kind = LeanKind();
     if (kind == kFullProgram) return false;
-    GLProgram* p = Lean(unit_zero[kind], kind, kGLUnitZeroOnly);
+    GLProgram* p = Built(unit_zero[kind], kind, kGLUnitZeroOnly);
     if (!p) return false;
     Use(*p);
     return true;
@@ -392,11 +394,6 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
                      (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control")) &&
                      WindowIsRgb8(d.window_depth);
 
-  for (int v = 0; v < kGLUnitVariants; ++v) {
-    if (!BuildProgram(d.programs[kFullProgram][v], kFullProgram, kVariantSlots[v], false, error)) {
-      return fail(error ? *error : "shader");
-    }
-  }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
 
@@ -719,7 +716,7 @@ void CGLRenderer::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int c
   d.KeepWindowOrLeave();
   d.Bind(0, texture);
   glVertexAttribI4ui(4, texture ? 0u : kNoTextureUnit, 0, 0, 0);
-  d.UseProgramFor(texture ? 1 : 0);
+  if (!d.UseProgramFor(texture ? 1 : 0)) return;
   glBindVertexArray(it->second.vao);
   glDrawArrays(PrimitiveToGL(kind), first, count);
   glBindVertexArray(d.vao);
@@ -771,7 +768,7 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
          batch.indices);
   if (batch.mode == BatchMode::kTriangles && units > 0 && DrawRunsOfOneTexture(batch, units))
     return;
-  d.UseProgramFor(units);
+  if (!d.UseProgramFor(units)) return;
   glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
 }
@@ -805,8 +802,8 @@ bool CGLRenderer::DrawRunsOfOneTexture(const CRenderBatch& batch, int units) {
     if (run.unit < static_cast<uint32_t>(units)) {
       d.Bind(0, batch.textures[run.unit]);
       d.UseUnitZeroProgram();
-    } else {
-      d.UseProgramFor(0);  // untextured
+    } else if (!d.UseProgramFor(0)) {  // untextured
+      continue;
     }
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
