@@ -108,6 +108,9 @@ bool SaveRequestedScreenshots(CGame& game, int64_t step) {
 
 void ShutDownGraphics(CGameCore& core) {
   CGame& game = TopGame(core);
+  // What is drawn and not presented by now is never seen: freeing the textures below would
+  // send it first.
+  game.graphics.device.render().DiscardPending();
   game.resources.fonts.SetTextureMaker(nullptr);
   game.resources.sprites.SetTextureMaker(nullptr);
   game.resources.backgrounds.SetTextureMaker(nullptr);

@@ -9,8 +9,9 @@ namespace {
 // 32-bit indices: a batch ends at a state change, not at an index limit. The bound only keeps
 // one batch's buffers within reason (262,144 quads, 40 MiB of vertices).
 constexpr size_t kMaxBatchVertices = size_t{1} << 20;
-// What the buffers hold from the start; they grow beyond it once and keep their size.
-constexpr size_t kInitialBatchVertices = 65536;
+// What the buffers hold from the start: a small scene's batches. They grow as larger ones need
+// (doubling, a few times at most in a game's first frames) and keep their size.
+constexpr size_t kInitialBatchVertices = 4096;
 
 // Primitive class of each kind: what one batch may mix.
 BatchMode ModeOfKind(int32_t kind) {
@@ -43,7 +44,6 @@ void CRenderQueue::Attach(IRenderer& renderer) {
   state_.viewport_w = renderer.BackWidth();
   state_.viewport_h = renderer.BackHeight();
   target_ = 0;
-  // Grown once here rather than during the first frames.
   vertices_.reserve(kInitialBatchVertices);
   indices_.reserve(kInitialBatchVertices * 3 / 2);
 }

@@ -88,6 +88,9 @@ class CRenderQueue {
   void DrawQuad(const CRenderVertex vertices[4], TextureHandle texture);
   // Sends the pending batch.
   void Flush();
+  // Drops the pending batch unsent: for the device's end, after which nothing drawn is shown
+  // (sending it cost the software renderer a shader variant for nothing).
+  void DiscardPending() { Discard(); }
 
   // Vertex buffers kept on the GPU (see IRenderer). A draw sends the pending batch first and
   // counts as a draw call; kinds outside 1..6 and empty ranges are ignored.

@@ -19,15 +19,21 @@ class CAudioDevice {
   // Opens the default device at `rate` (SDL converts if the hardware differs) and starts the
   // callback. False with the reason when there is no device.
   bool Open(int32_t rate, AudioFill fill, void* user, std::string& why);
-  // Stops the callback; when it returns the callback no longer runs.
+  // Stops the callback; when it returns the callback no longer runs. The device itself plays
+  // silence until the next Open or the end of the process (see AudioDevicesLeftOpen).
   void Close();
   bool IsOpen() const { return id_ != 0; }
 
  private:
-  static void Callback(void* self, uint8_t* stream, int len);
+  struct Link;
+  static void Callback(void* link, uint8_t* stream, int len);
   uint32_t id_ = 0;
-  AudioFill fill_ = nullptr;
-  void* user_ = nullptr;
+  Link* link_ = nullptr;
 };
+
+// Whether closed devices still play silence. SDL's close waits for its audio thread to play two
+// more buffers (46 ms), so a closed device is only silenced; the next Open closes it, or the
+// process ends with it: StopPlatform then leaves SDL's audio to the end.
+bool AudioDevicesLeftOpen();
 
 }  // namespace zorvex

@@ -319,6 +319,13 @@ fluid_sfont_t* SharedSoundFont(const std::string& path, int32_t rate) {
   for (int level = 0; level < LAST_LOG_LEVEL; ++level)
     FluidSynth()->fluid_set_log_function(level, QuietLog, nullptr);
   fluid_settings_t* settings = NewSynthSettings(rate);
+  if (settings) {
+    // The owner only holds the font and never renders: one voice and no effects, which took a
+    // synthesizer from 4.7 MB to 2 MB.
+    FluidSynth()->fluid_settings_setint(settings, "synth.polyphony", 1);
+    FluidSynth()->fluid_settings_setint(settings, "synth.reverb.active", 0);
+    FluidSynth()->fluid_settings_setint(settings, "synth.chorus.active", 0);
+  }
   fluid_synth_t* owner = settings ? FluidSynth()->new_fluid_synth(settings) : nullptr;
   const int id = owner ? FluidSynth()->fluid_synth_sfload(owner, path.c_str(), 0) : FLUID_FAILED;
   fluid_sfont_t* font =

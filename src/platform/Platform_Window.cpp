@@ -7,6 +7,7 @@
 #include <climits>
 #include <utility>
 
+#include "platform/Platform_Audio.h"
 #include "platform/Platform_Text.h"
 
 namespace zorvex {
@@ -37,7 +38,13 @@ bool StartPlatform(bool headless, std::string& error) {
 
 void StopPlatform() {
   g_video = false;
-  SDL_Quit();
+  if (AudioDevicesLeftOpen()) {
+    // The process ends with its audio device, silenced: SDL's close would wait for two more
+    // buffers to play, and SDL_Quit closes it.
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+  } else {
+    SDL_Quit();
+  }
   // Fontconfig keeps its configuration for the whole process; release it at the very end.
   FcFini();
 }

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/opengl/OpenGL_Program.h"
 #include "graphics/opengl/OpenGL_Shader.h"
 #include "platform/Platform_GLContext.h"
 
@@ -121,104 +121,6 @@ bool WindowIsRgb8(bool& depth) {
          value(color, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
          value(color, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
          value(color, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0;
-}
-
-GLuint CompileShader(GLenum type, const char* source, std::string* error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader compilation failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-}  // namespace
-
-// One linked program variant with its uniform locations.
-struct GLProgram {
-  GLuint id = 0;
-  GLint world = -1, view = -1, proj = -1, pixel = -1, lighting = -1;
-  GLint light_on[8], light_point[8], light_color[8], light_pos[8], light_dir[8];
-  GLint light_range[8], light_att[8];
-  GLint fog_w = -1, modulate = -1, alpha_test = -1, flat = -1, fog = -1;
-  GLint fog_color = -1, fog_start = -1, fog_end = -1;
-  bool lean = false;               // only the matrices and the pixel size
-  bool failed = false;             // a lean program that did not build; the full one stands in
-  uint64_t synced = ~uint64_t{0};  // uniform version last uploaded
-};
-
-// The program kinds: the full pipeline, and the lean 2D programs without and with alpha test.
-enum GLProgramKind { kFullProgram, kLeanProgram, kLeanAlphaTestProgram, kProgramKinds };
-
-// Textures each unit variant samples.
-constexpr int kVariantSlots[kGLUnitVariants] = {0, 1, 2, 4, 8};
-
-namespace {
-
-bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std::string* error) {
-  p.lean = kind != kFullProgram;
-  GLuint vs = CompileShader(GL_VERTEX_SHADER,
-                            p.lean ? kGLLeanVertexShaderSource : kGLVertexShaderSource, error);
-  if (!vs) return false;
-  const std::string fragment =
-      p.lean ? BuildLeanFragmentShader(slots, kind == kLeanAlphaTestProgram, indexed)
-             : BuildFragmentShader(slots);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link failed: ") + log;
-    return false;
-  }
-  glUseProgram(p.id);
-  auto loc = [&](const std::string& name) { return glGetUniformLocation(p.id, name.c_str()); };
-  p.world = loc("uWorld");
-  p.view = loc("uView");
-  p.proj = loc("uProj");
-  p.pixel = loc("uPixel");
-  p.lighting = loc("uLighting");
-  for (int i = 0; i < 8; ++i) {
-    // Array elements are looked up one by one: their locations need not be consecutive.
-    char index_text[8];
-    std::snprintf(index_text, sizeof index_text, "[%d]", i);
-    const std::string index = index_text;
-    p.light_on[i] = loc("uLightOn" + index);
-    p.light_point[i] = loc("uLightPoint" + index);
-    p.light_color[i] = loc("uLightColor" + index);
-    p.light_pos[i] = loc("uLightPos" + index);
-    p.light_dir[i] = loc("uLightDir" + index);
-    p.light_range[i] = loc("uLightRange" + index);
-    p.light_att[i] = loc("uLightAtt" + index);
-    glUniform1i(loc("uTex" + index), i);
-  }
-  p.fog_w = loc("uFogW");
-  p.modulate = loc("uModulate");
-  p.alpha_test = loc("uAlphaTest");
-  p.flat = loc("uFlat");
-  p.fog = loc("uFog");
-  p.fog_color = loc("uFogColor");
-  p.fog_start = loc("uFogStart");
-  p.fog_end = loc("uFogEnd");
-  return true;
 }
 
 }  // namespace
@@ -365,39 +267,6 @@ struct CGLRenderer::Impl {
     uniform_version++;
   }
 
-  void UploadUniforms(GLProgram& p) {
-    const CRenderState& s = state;
-    glUniformMatrix4fv(p.world, 1, GL_FALSE, s.world);
-    glUniformMatrix4fv(p.view, 1, GL_FALSE, s.view);
-    glUniformMatrix4fv(p.proj, 1, GL_FALSE, s.projection);
-    glUniform2f(p.pixel, 1.0f / static_cast<float>(std::max(s.viewport_w, 1)),
-                1.0f / static_cast<float>(std::max(s.viewport_h, 1)));
-    p.synced = uniform_version;
-    if (p.lean) return;
-    glUniform1i(p.lighting, s.lighting ? 1 : 0);
-    for (int i = 0; i < 8; ++i) {
-      const CRenderLight& l = s.lights[i];
-      glUniform1i(p.light_on[i], s.light_on[i] ? 1 : 0);
-      glUniform1i(p.light_point[i], l.point ? 1 : 0);
-      glUniform3f(p.light_color[i], l.r, l.g, l.b);
-      glUniform3f(p.light_pos[i], l.x, l.y, l.z);
-      glUniform3f(p.light_dir[i], l.dx, l.dy, l.dz);
-      glUniform1f(p.light_range[i], l.range);
-      glUniform3f(p.light_att[i], l.att0, l.att1, l.att2);
-    }
-    glUniform1i(p.fog_w, fog_w ? 1 : 0);
-    glUniform1i(p.modulate, s.modulate ? 1 : 0);
-    glUniform1i(p.alpha_test, s.alpha_test ? 1 : 0);
-    glUniform1i(p.flat, s.flat ? 1 : 0);
-    glUniform1i(p.fog, s.fog ? 1 : 0);
-    glUniform3f(p.fog_color, static_cast<float>((s.fog_color >> 16) & 0xFF) / 255.0f,
-                static_cast<float>((s.fog_color >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(s.fog_color & 0xFF) / 255.0f);
-    glUniform1f(p.fog_start, s.fog_start);
-    glUniform1f(p.fog_end, s.fog_end);
-    p.synced = uniform_version;
-  }
-
   // The cheapest program for the state that samples every unit the batch uses. 2D drawing
   // (no depth test, lights, fog or flat shading, texture x diffuse) takes a lean program; the
   // lean programs are built when first needed.
@@ -407,31 +276,33 @@ struct CGLRenderer::Impl {
     return s.alpha_test ? kLeanAlphaTestProgram : kLeanProgram;
   }
 
-  // The lean program of this kind for `slots` (kGLUnitZeroOnly included), built when first
-  // needed; null when it does not build.
-  GLProgram* Lean(GLProgram& lean, GLProgramKind kind, int slots) {
-    if (lean.id == 0 && !lean.failed) {
-      lean.failed = !BuildProgram(lean, kind, slots, indexed_units, nullptr);
+  // The program of this kind for `slots` (kGLUnitZeroOnly included), built when first needed:
+  // a 2D game never builds the full ones. Null when it does not build.
+  GLProgram* Built(GLProgram& program, GLProgramKind kind, int slots) {
+    if (program.id == 0 && !program.failed) {
+      program.failed = !BuildProgram(program, kind, slots, indexed_units, nullptr);
       current_program = nullptr;  // building leaves its program in use
     }
-    return lean.failed ? nullptr : &lean;
+    return program.failed ? nullptr : &program;
   }
 
-  void UseProgramFor(int units) {
+  // False when not even the full program builds: the draw is left out.
+  bool UseProgramFor(int units) {
     const int v = units <= 2 ? units : units <= 4 ? 3 : 4;
-    GLProgram* p = &programs[kFullProgram][v];
+    GLProgram* p = nullptr;
     const GLProgramKind kind = LeanKind();
-    if (kind != kFullProgram) {
-      if (GLProgram* lean = Lean(programs[kind][v], kind, kVariantSlots[v])) p = lean;
-    }
+    if (kind != kFullProgram) p = Built(programs[kind][v], kind, kVariantSlots[v]);
+    if (!p) p = Built(programs[kFullProgram][v], kFullProgram, kVariantSlots[v]);
+    if (!p) return false;
     Use(*p);
+    return true;
   }
 
   // The program for a run of triangles of one texture, bound to unit 0; false without one.
   bool UseUnitZeroProgram() {
     const GLProgramKind kind = LeanKind();
     if (kind == kFullProgram) return false;
-    GLProgram* p = Lean(unit_zero[kind], kind, kGLUnitZeroOnly);
+    GLProgram* p = Built(unit_zero[kind], kind, kGLUnitZeroOnly);
     if (!p) return false;
     Use(*p);
     return true;
@@ -443,7 +314,7 @@ struct CGLRenderer::Impl {
       glUseProgram(p->id);
       current_program = p;
     }
-    if (p->synced != uniform_version) UploadUniforms(*p);
+    if (p->synced != uniform_version) UploadUniforms(*p, state, fog_w, uniform_version);
   }
 
   void Bind(int unit, GLuint texture) {
@@ -523,11 +394,6 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
                      (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control")) &&
                      WindowIsRgb8(d.window_depth);
 
-  for (int v = 0; v < kGLUnitVariants; ++v) {
-    if (!BuildProgram(d.programs[kFullProgram][v], kFullProgram, kVariantSlots[v], false, error)) {
-      return fail(error ? *error : "shader");
-    }
-  }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
 
@@ -850,7 +716,7 @@ void CGLRenderer::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int c
   d.KeepWindowOrLeave();
   d.Bind(0, texture);
   glVertexAttribI4ui(4, texture ? 0u : kNoTextureUnit, 0, 0, 0);
-  d.UseProgramFor(texture ? 1 : 0);
+  if (!d.UseProgramFor(texture ? 1 : 0)) return;
   glBindVertexArray(it->second.vao);
   glDrawArrays(PrimitiveToGL(kind), first, count);
   glBindVertexArray(d.vao);
@@ -902,7 +768,7 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
          batch.indices);
   if (batch.mode == BatchMode::kTriangles && units > 0 && DrawRunsOfOneTexture(batch, units))
     return;
-  d.UseProgramFor(units);
+  if (!d.UseProgramFor(units)) return;
   glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
 }
@@ -936,8 +802,8 @@ bool CGLRenderer::DrawRunsOfOneTexture(const CRenderBatch& batch, int units) {
     if (run.unit < static_cast<uint32_t>(units)) {
       d.Bind(0, batch.textures[run.unit]);
       d.UseUnitZeroProgram();
-    } else {
-      d.UseProgramFor(0);  // untextured
+    } else if (!d.UseProgramFor(0)) {  // untextured
+      continue;
     }
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,

@@ -270,6 +270,25 @@ TEST(RenderQueue, CountsBatchesAndVerticesAndReadsAfterDrawing) {
   EXPECT_EQ(RecordText(got[0]), "draw triangles v=8 i=12 tex=[1]");
 }
 
+// Dropped draws never reach the renderer, not even when a texture they sample goes (which sends
+// a pending batch); what is drawn afterwards is sent alone.
+TEST(RenderQueue, DroppedDrawsAreNeverSent) {
+  RecordedGame rg;
+  CGraphics& g = rg.game.graphics;
+  CRenderQueue& q = g.device.render();
+  TextureDraw(g, rg.ids[0], 0, 0);
+  White(g, 0, 0, 3, 3);
+  q.DiscardPending();
+  TextureFree(g, rg.ids[0]);
+  q.Flush();
+  std::vector<CRenderRecord> got = rg.rec->Take();
+  EXPECT_EQ(got, std::vector<CRenderRecord>{Tex(R::kFreeTexture, 1)}) << RecordsText(got);
+  TextureDraw(g, rg.ids[1], 0, 0);
+  q.Flush();
+  got = rg.rec->Take();
+  EXPECT_EQ(got, std::vector<CRenderRecord>{MakeDrawRecord(kTri, 4, 6, {2})}) << RecordsText(got);
+}
+
 // Every part of the state is told apart: one field changed names its part and no other, and the
 // parts together are all there are.
 TEST(RenderQueue, EachFieldOfTheStateIsOnePart) {
