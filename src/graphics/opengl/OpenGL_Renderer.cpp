@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/opengl/OpenGL_Shader.h"
+#include "graphics/opengl/OpenGL_TextureArray.h"
 #include "platform/Platform_GLContext.h"
 
 namespace zorvex {
@@ -210,6 +211,7 @@ bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std
     p.light_att[i] = loc("uLightAtt" + index);
     glUniform1i(loc("uTex" + index), i);
   }
+  glUniform1i(loc("uArr"), kGLArrayUnit);
   p.fog_w = loc("uFogW");
   p.modulate = loc("uModulate");
   p.alpha_test = loc("uAlphaTest");
@@ -227,7 +229,8 @@ struct CGLRenderer::Impl {
   std::unique_ptr<CGLContext> context;
 
   GLProgram programs[kProgramKinds][kGLUnitVariants];
-  GLProgram unit_zero[kProgramKinds];  // the lean kinds' programs for runs of one texture
+  GLProgram unit_zero[kProgramKinds];      // the lean kinds' programs for runs of one texture
+  GLProgram texture_array[kProgramKinds];  // and for batches sampling one array texture
   GLProgram* current_program = nullptr;
   // Whether a sampler array may be indexed by the vertex's unit: GLSL 4.00 allows it for values
   // the same across a draw, and llvmpipe shades one triangle at a time, where a flat unit is.
@@ -272,6 +275,11 @@ struct CGLRenderer::Impl {
 
   // The texture bound to each unit the batches use.
   GLuint bound[kGLTextureSlots] = {};
+
+  // Interleaved textures of one size copied into the layers of one texture.
+  CGLTextureArrays arrays;
+  bool arrays_capable = false;
+  GLuint bound_array = 0;  // on kGLArrayUnit
 
   // Vertex buffers kept between frames, by buffer name.
   struct Buffer {
@@ -437,6 +445,38 @@ struct CGLRenderer::Impl {
     return true;
   }
 
+  // Binds the array texture holding the batch's textures and its program, for a batch of 2D
+  // triangles whose textures (not render targets, whose pictures change as they are drawn)
+  // are all of one size; false when it does not apply.
+  bool UseTextureArray(const CRenderBatch& batch, int units) {
+    if (!arrays_capable || units < 2) return false;
+    const GLProgramKind kind = LeanKind();
+    if (kind == kFullProgram) return false;
+    int w = 0, h = 0;
+    for (int i = 0; i < units; ++i) {
+      const GLuint texture = batch.textures[i];
+      auto size = tex_size.find(texture);
+      if (size == tex_size.end() || target_fbo.count(texture) != 0) return false;
+      if (i == 0) {
+        w = size->second.w;
+        h = size->second.h;
+      } else if (size->second.w != w || size->second.h != h) {
+        return false;
+      }
+    }
+    GLProgram* p = Lean(texture_array[kind], kind, kGLTextureArray);
+    if (!p) return false;
+    const GLuint array = arrays.For(batch.textures, units, w, h);
+    if (!array) return false;
+    if (bound_array != array) {
+      glActiveTexture(GL_TEXTURE0 + kGLArrayUnit);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+      bound_array = array;
+    }
+    Use(*p);
+    return true;
+  }
+
   void Use(GLProgram& program) {
     GLProgram* p = &program;
     if (p != current_program) {
@@ -530,6 +570,7 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
   }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
+  d.arrays_capable = CGLTextureArrays::Supported();
 
   glGenVertexArrays(1, &d.vao);
   glBindVertexArray(d.vao);
@@ -546,6 +587,7 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
   glGenSamplers(1, &d.sampler);
   for (int i = 0; i < kGLTextureSlots; ++i)
     glBindSampler(static_cast<GLuint>(i), d.sampler);
+  glBindSampler(kGLArrayUnit, d.sampler);
   d.ApplySampler();
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.max_texture_size);
 
@@ -575,6 +617,7 @@ void CGLRenderer::Destroy() {
   if (d.context) {
     d.context->MakeCurrent();
     d.DropFence();
+    d.arrays.Clear();
     for (auto& [tex, target] : d.target_fbo) {
       glDeleteFramebuffers(1, &target.fbo);
       if (target.depth) glDeleteRenderbuffers(1, &target.depth);
@@ -600,8 +643,10 @@ void CGLRenderer::Destroy() {
         if (p.id) glDeleteProgram(p.id);
       }
     }
-    for (GLProgram& p : d.unit_zero) {
-      if (p.id) glDeleteProgram(p.id);
+    for (GLProgram* kind : {d.unit_zero, d.texture_array}) {
+      for (int k = 0; k < kProgramKinds; ++k) {
+        if (kind[k].id) glDeleteProgram(kind[k].id);
+      }
     }
     d.context->Destroy();
   }
@@ -701,6 +746,7 @@ void CGLRenderer::FreeTexture(TextureHandle texture) {
   for (GLuint& b : d.bound) {
     if (b == texture) b = 0;
   }
+  d.arrays.Freed(texture);
   GLuint t = texture;
   glDeleteTextures(1, &t);
   d.tex_size.erase(it);
@@ -719,6 +765,7 @@ bool CGLRenderer::UploadTexture(TextureHandle texture, int x, int y, int width, 
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                   pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
+  d.arrays.Changed(texture);
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -902,7 +949,8 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
          batch.indices);
   if (batch.mode == BatchMode::kTriangles && units > 0 && DrawRunsOfOneTexture(batch, units))
     return;
-  d.UseProgramFor(units);
+  if (batch.mode != BatchMode::kTriangles || !d.UseTextureArray(batch, units))
+    d.UseProgramFor(units);
   glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
 }
