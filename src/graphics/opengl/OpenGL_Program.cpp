@@ -70,6 +70,7 @@ bool BuildProgram(GLProgram& p, GLProgramKind kind, int slots, bool indexed, std
     p.light_att[i] = loc("uLightAtt" + index);
     glUniform1i(loc("uTex" + index), i);
   }
+  glUniform1i(loc("uArr"), kGLArrayUnit);
   p.fog_w = loc("uFogW");
   p.modulate = loc("uModulate");
   p.alpha_test = loc("uAlphaTest");

@@ -11,6 +11,7 @@
 
 #include "graphics/opengl/OpenGL_Program.h"
 #include "graphics/opengl/OpenGL_Shader.h"
+#include "graphics/opengl/OpenGL_TextureArray.h"
 #include "platform/Platform_GLContext.h"
 
 namespace zorvex {
@@ -129,7 +130,8 @@ struct CGLRenderer::Impl {
   std::unique_ptr<CGLContext> context;
 
   GLProgram programs[kProgramKinds][kGLUnitVariants];
-  GLProgram unit_zero[kProgramKinds];  // the lean kinds' programs for runs of one texture
+  GLProgram unit_zero[kProgramKinds];      // the lean kinds' programs for runs of one texture
+  GLProgram texture_array[kProgramKinds];  // and for batches sampling one array texture
   GLProgram* current_program = nullptr;
   // Whether a sampler array may be indexed by the vertex's unit: GLSL 4.00 allows it for values
   // the same across a draw, and llvmpipe shades one triangle at a time, where a flat unit is.
@@ -174,6 +176,11 @@ struct CGLRenderer::Impl {
 
   // The texture bound to each unit the batches use.
   GLuint bound[kGLTextureSlots] = {};
+
+  // Interleaved textures of one size copied into the layers of one texture.
+  CGLTextureArrays arrays;
+  bool arrays_capable = false;
+  GLuint bound_array = 0;  // on kGLArrayUnit
 
   // Vertex buffers kept between frames, by buffer name.
   struct Buffer {
@@ -308,6 +315,38 @@ struct CGLRenderer::Impl {
     return true;
   }
 
+  // Binds the array texture holding the batch's textures and its program, for a batch of 2D
+  // triangles whose textures (not render targets, whose pictures change as they are drawn)
+  // are all of one size; false when it does not apply.
+  bool UseTextureArray(const CRenderBatch& batch, int units) {
+    if (!arrays_capable || units < 2) return false;
+    const GLProgramKind kind = LeanKind();
+    if (kind == kFullProgram) return false;
+    int w = 0, h = 0;
+    for (int i = 0; i < units; ++i) {
+      const GLuint texture = batch.textures[i];
+      auto size = tex_size.find(texture);
+      if (size == tex_size.end() || target_fbo.count(texture) != 0) return false;
+      if (i == 0) {
+        w = size->second.w;
+        h = size->second.h;
+      } else if (size->second.w != w || size->second.h != h) {
+        return false;
+      }
+    }
+    GLProgram* p = Built(texture_array[kind], kind, kGLTextureArray);
+    if (!p) return false;
+    const GLuint array = arrays.For(batch.textures, units, w, h);
+    if (!array) return false;
+    if (bound_array != array) {
+      glActiveTexture(GL_TEXTURE0 + kGLArrayUnit);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+      bound_array = array;
+    }
+    Use(*p);
+    return true;
+  }
+
   void Use(GLProgram& program) {
     GLProgram* p = &program;
     if (p != current_program) {
@@ -396,6 +435,13 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
 
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
+  d.arrays_capable = CGLTextureArrays::Supported();
+  // One small program now, the one untextured 2D drawing takes, so that a driver that cannot
+  // compile our shaders says so at the start; the others are built when first needed.
+  if (!BuildProgram(d.programs[kLeanProgram][0], kLeanProgram, kVariantSlots[0], d.indexed_units,
+                    error)) {
+    return fail(error ? *error : "shader");
+  }
 
   glGenVertexArrays(1, &d.vao);
   glBindVertexArray(d.vao);
@@ -412,6 +458,7 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
   glGenSamplers(1, &d.sampler);
   for (int i = 0; i < kGLTextureSlots; ++i)
     glBindSampler(static_cast<GLuint>(i), d.sampler);
+  glBindSampler(kGLArrayUnit, d.sampler);
   d.ApplySampler();
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.max_texture_size);
 
@@ -441,6 +488,7 @@ void CGLRenderer::Destroy() {
   if (d.context) {
     d.context->MakeCurrent();
     d.DropFence();
+    d.arrays.Clear();
     for (auto& [tex, target] : d.target_fbo) {
       glDeleteFramebuffers(1, &target.fbo);
       if (target.depth) glDeleteRenderbuffers(1, &target.depth);
@@ -466,8 +514,10 @@ void CGLRenderer::Destroy() {
         if (p.id) glDeleteProgram(p.id);
       }
     }
-    for (GLProgram& p : d.unit_zero) {
-      if (p.id) glDeleteProgram(p.id);
+    for (GLProgram* kind : {d.unit_zero, d.texture_array}) {
+      for (int k = 0; k < kProgramKinds; ++k) {
+        if (kind[k].id) glDeleteProgram(kind[k].id);
+      }
     }
     d.context->Destroy();
   }
@@ -567,6 +617,7 @@ void CGLRenderer::FreeTexture(TextureHandle texture) {
   for (GLuint& b : d.bound) {
     if (b == texture) b = 0;
   }
+  d.arrays.Freed(texture);
   GLuint t = texture;
   glDeleteTextures(1, &t);
   d.tex_size.erase(it);
@@ -585,6 +636,7 @@ bool CGLRenderer::UploadTexture(TextureHandle texture, int x, int y, int width, 
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                   pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
+  d.arrays.Changed(texture);
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -768,7 +820,9 @@ void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
          batch.indices);
   if (batch.mode == BatchMode::kTriangles && units > 0 && DrawRunsOfOneTexture(batch, units))
     return;
-  if (!d.UseProgramFor(units)) return;
+  if (batch.mode != BatchMode::kTriangles || !d.UseTextureArray(batch, units)) {
+    if (!d.UseProgramFor(units)) return;
+  }
   glDrawElements(ModeToGL(batch.mode), static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                  nullptr);
 }

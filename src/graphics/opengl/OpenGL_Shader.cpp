@@ -197,11 +197,17 @@ std::string BuildLeanFragmentShader(int slots, bool alpha_test, bool indexed) {
   Replace(source, "@VERSION@", indexed && slots > 1 ? "#version 400 core" : "#version 330 core");
   // The unit-zero program still reads the vertex's unit: a bare texture-times-colour shader
   // sends llvmpipe down a fixed-point path whose rounding differs from the other programs'.
-  Replace(source, "@TEXEL@",
-          slots == kGLUnitZeroOnly
-              ? "vec4 Texel() {\n  return vSlot != " + std::to_string(kGLNoTextureSlot) +
-                    "u ? texture(uTex[0], vUV) : vec4(1.0);\n}\n"
-              : TexelFunction(slots, indexed));
+  const std::string textured = "vSlot != " + std::to_string(kGLNoTextureSlot) + "u";
+  if (slots == kGLUnitZeroOnly) {
+    Replace(source, "@TEXEL@",
+            "vec4 Texel() {\n  return " + textured + " ? texture(uTex[0], vUV) : vec4(1.0);\n}\n");
+  } else if (slots == kGLTextureArray) {
+    Replace(source, "@TEXEL@",
+            "uniform sampler2DArray uArr;\nvec4 Texel() {\n  return " + textured +
+                " ? texture(uArr, vec3(vUV, float(vSlot))) : vec4(1.0);\n}\n");
+  } else {
+    Replace(source, "@TEXEL@", TexelFunction(slots, indexed));
+  }
   // Alpha test GREATER 0 compares the 8-bit alpha.
   Replace(source, "@ALPHATEST@", alpha_test ? "  if (c.a < 0.5 / 255.0) discard;\n" : "");
   return source;

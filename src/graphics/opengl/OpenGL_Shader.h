@@ -25,5 +25,9 @@ constexpr int kGLUnitVariants = 5;  // 0, 1, 2, 4 and 8 units
 // The `slots` of a lean program whose every pixel samples unit 0, with no test of the unit:
 // for a run of triangles of one texture.
 constexpr int kGLUnitZeroOnly = -1;
+// The `slots` of a lean program that samples the layer of one array texture named by the
+// vertex's unit, bound to kGLArrayUnit: for batches interleaving a few textures of one size.
+constexpr int kGLTextureArray = -2;
+constexpr int kGLArrayUnit = kGLTextureSlots + 1;
 
 }  // namespace zorvex

@@ -123,6 +123,82 @@ TEST_F(OpenGLRenderer, RunsOfOneTextureEachShowTheirOwn) {
   }
 }
 
+// Quads interleaving textures of one size are drawn from copies of the textures in the layers
+// of one texture: each pixel must be what drawing every quad in a batch of its own gives,
+// filtered, wrapped, blended and alpha-tested alike, with textures of two sizes, after a
+// texture is loaded again, and after one is freed and its name may go to another.
+TEST_F(OpenGLRenderer, InterleavedTexturesDrawAsEachQuadAlone) {
+  CRenderQueue& q = g().device.render();
+  uint32_t seed = 7;
+  auto texels = [&](int size) {
+    std::vector<uint32_t> px(static_cast<size_t>(size * size));
+    for (uint32_t& p : px) {
+      seed = seed * 1103515245u + 12345u;
+      p = seed >> 1;  // every alpha, 0 included, across the texels
+    }
+    return px;
+  };
+  auto make = [&](int size) {
+    const std::vector<uint32_t> px = texels(size);
+    return TextureFromImage(g(), size, size, px.data());
+  };
+  int ids[4] = {make(4), make(4), make(4), make(8)};
+  for (int id : ids)
+    ASSERT_GE(id, 0);
+  auto draw = [&](const int(&use)[3], bool alone) {
+    q.Clear(0xFF203040u, true, false);
+    for (int i = 0; i < 40; ++i) {
+      const int k = i % 4;  // 3: untextured
+      const float x = static_cast<float>((i * 73) % 500) / 10.0f - 3.0f;
+      const float y = static_cast<float>((i * 117) % 480) / 10.0f - 2.0f;
+      const uint32_t c = 0xFFFFFFFFu - static_cast<uint32_t>(i) * 0x05030701u;
+      const CRenderVertex v[4] = {V(x, y, c, -0.25f, 0), V(x + 9.5f, y, c, 1.5f, 0),
+                                  V(x + 9.5f, y + 7.25f, c, 1.5f, 1.25f),
+                                  V(x, y + 7.25f, c, -0.25f, 1.25f)};
+      q.DrawQuad(v, k == 3 ? 0 : g().textures.Get(ids[use[k]])->handle);
+      if (alone) q.Flush();
+    }
+    return Grab();
+  };
+  struct StateCase {
+    bool linear, wrap, alpha_test;
+  };
+  const StateCase states[] = {
+      {false, false, false}, {true, false, false}, {false, true, true}, {true, true, false}};
+  auto expect_same = [&](const int(&use)[3], const char* what) {
+    for (const StateCase& s : states) {
+      q.SetLinearFilter(s.linear);
+      q.SetWrap(s.wrap);
+      q.SetAlphaTest(s.alpha_test);
+      const CRegionImage together = draw(use, false), alone = draw(use, true);
+      int differ = 0;
+      for (size_t i = 0; i < together.pixels.size(); ++i)
+        differ += together.pixels[i] != alone.pixels[i];
+      EXPECT_EQ(differ, 0) << what << ", linear " << s.linear << " wrap " << s.wrap
+                           << " alpha test " << s.alpha_test;
+    }
+    q.SetLinearFilter(false);
+    q.SetWrap(false);
+    q.SetAlphaTest(false);
+  };
+  const int one_size[3] = {0, 1, 2}, two_sizes[3] = {0, 3, 1};
+  expect_same(one_size, "one size");
+  expect_same(two_sizes, "two sizes");
+  // Loaded again: the copies follow.
+  const CRegionImage before = draw(one_size, false);
+  const std::vector<uint32_t> again = texels(4);
+  ASSERT_TRUE(q.UploadTexture(g().textures.Get(ids[1])->handle, 0, 0, 4, 4, again.data()));
+  expect_same(one_size, "loaded again");
+  EXPECT_NE(draw(one_size, false).pixels, before.pixels);
+  // Freed, and another made in its place.
+  TextureFree(g(), ids[0]);
+  ids[0] = make(4);
+  ASSERT_GE(ids[0], 0);
+  expect_same(one_size, "freed and made again");
+  for (int id : ids)
+    TextureFree(g(), id);
+}
+
 TEST_F(OpenGLRenderer, TargetsWithDepthKeepTheNearerTriangle) {
   CRenderQueue& q = g().device.render();
   // Under the 2D camera z 0 is nearer than z 1000; both triangles cover pixel (8, 8).
