@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <epoxy/egl.h>
 #include <link.h>
 
 #include <algorithm>
@@ -96,68 +95,21 @@ bool CGLContext::Create(const CWindow* window, int width, int height, std::strin
   if (SDL_GL_MakeCurrent(target, context_) != 0) return fail(SDL_GetError());
   PinDriverModules();
   const char* driver = SDL_GetCurrentVideoDriver();
-  EGLint w = 0, h = 0;
-  if (driver && std::strcmp(driver, "offscreen") == 0) {
-    EGLDisplay display = eglGetCurrentDisplay();
-    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-    if (surface != EGL_NO_SURFACE && eglQuerySurface(display, surface, EGL_WIDTH, &w) &&
-        eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
-      egl_display_ = display;
-      egl_context_ = eglGetCurrentContext();
-      buffer_width_ = w;
-      buffer_height_ = h;
-    }
-  }
-  return true;
-}
-
-bool CGLContext::FitPixelBuffer() {
-  if (!egl_context_) return false;
-  int w = 0, h = 0;
-  DrawableSize(w, h);
-  if (w < 1 || h < 1) return false;
-  if (w == buffer_width_ && h == buffer_height_) return true;
-  EGLDisplay display = egl_display_;
-  EGLContext context = egl_context_;
-  EGLint id = 0, found = 0;
-  EGLConfig config = nullptr;
-  // A buffer of the context's own configuration.
-  if (!eglQueryContext(display, context, EGL_CONFIG_ID, &id)) return false;
-  const EGLint same[] = {EGL_CONFIG_ID, id, EGL_NONE};
-  if (!eglChooseConfig(display, same, &config, 1, &found) || found < 1) return false;
-  const EGLint size[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
-  EGLSurface surface = eglCreatePbufferSurface(display, config, size);
-  if (surface == EGL_NO_SURFACE) return false;
-  if (!eglMakeCurrent(display, surface, surface, context)) {
-    eglDestroySurface(display, surface);
-    return false;
-  }
-  if (buffer_) eglDestroySurface(display, buffer_);
-  buffer_ = surface;
-  buffer_width_ = w;
-  buffer_height_ = h;
+  unseen_ = driver && std::strcmp(driver, "offscreen") == 0;
   return true;
 }
 
 void CGLContext::MakeCurrent() {
-  if (buffer_) {
-    eglMakeCurrent(egl_display_, buffer_, buffer_, egl_context_);
-  } else if (context_) {
-    SDL_GL_MakeCurrent(Sdl(window_), context_);
-  }
+  if (context_) SDL_GL_MakeCurrent(Sdl(window_), context_);
 }
 
 void CGLContext::Destroy() {
   if (context_) {
-    // SDL believes its own surface current; it lets go of whichever is.
-    if (buffer_) eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     SDL_GL_MakeCurrent(Sdl(window_), nullptr);
-    if (buffer_) eglDestroySurface(egl_display_, buffer_);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
-  buffer_ = egl_display_ = egl_context_ = nullptr;
-  buffer_width_ = buffer_height_ = 0;
+  unseen_ = false;
   if (own_window_ && window_) SDL_DestroyWindow(Sdl(window_));
   window_ = nullptr;
   own_window_ = false;
@@ -168,11 +120,7 @@ void CGLContext::SetSwapInterval(bool sync) {
 }
 
 void CGLContext::Swap() {
-  if (buffer_) {
-    eglSwapBuffers(egl_display_, buffer_);
-  } else {
-    SDL_GL_SwapWindow(Sdl(window_));
-  }
+  SDL_GL_SwapWindow(Sdl(window_));
 }
 
 void CGLContext::DrawableSize(int& width, int& height) const {

@@ -42,24 +42,15 @@ class CGLContext {
   // Drawable size of the window in pixels; 0 x 0 without a context.
   void DrawableSize(int& width, int& height) const;
 
-  // On SDL's offscreen driver the window is an EGL pixel buffer, whose pixels stay as drawn
-  // through Swap and can be drawn on and read back like an offscreen buffer. SDL makes it with
-  // the window and never resizes it (a window made small and sized later keeps a buffer of
-  // 1 x 1), so FitPixelBuffer gives the context a buffer of the window's size now, losing what
-  // the old one held, and says whether it has one; false on every other driver.
-  bool HasPixelBuffer() const { return egl_context_ != nullptr; }
-  bool FitPixelBuffer();
+  // Whether the window is never shown (SDL's offscreen driver): nothing is there to copy the
+  // picture to.
+  bool Unseen() const { return unseen_; }
 
  private:
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool own_window_ = false;
-  // The offscreen driver's EGL display and context, and the buffer made for the window's size
-  // (none while SDL's own serves).
-  void* egl_display_ = nullptr;
-  void* egl_context_ = nullptr;
-  void* buffer_ = nullptr;
-  int buffer_width_ = 0, buffer_height_ = 0;
+  bool unseen_ = false;
 };
 
 }  // namespace zorvex

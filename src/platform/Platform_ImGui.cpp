@@ -163,16 +163,6 @@ void CImGuiCanvas::Draw(std::vector<uint32_t>& pixels) {
   GLfloat clear[4] = {};
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  // The game's renderer may have put the clip origin at the top (drawing into the window); the
-  // canvas is drawn with GL's own, as ImGui's rows and rasterising rules expect.
-  const bool clip_control =
-      epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
-  GLint origin = GL_LOWER_LEFT, depth_mode = GL_NEGATIVE_ONE_TO_ONE;
-  if (clip_control) {
-    glGetIntegerv(GL_CLIP_ORIGIN, &origin);
-    glGetIntegerv(GL_CLIP_DEPTH_MODE, &depth_mode);
-    glClipControl(GL_LOWER_LEFT, static_cast<GLenum>(depth_mode));
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -196,7 +186,6 @@ void CImGuiCanvas::Draw(std::vector<uint32_t>& pixels) {
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
   if (scissor) glEnable(GL_SCISSOR_TEST);
-  if (clip_control) glClipControl(static_cast<GLenum>(origin), static_cast<GLenum>(depth_mode));
 }
 
 }  // namespace zorvex

@@ -102,28 +102,6 @@ void PointVertexAttributes(GLsizei stride) {
                         reinterpret_cast<void*>(offsetof(CRenderVertex, u)));
 }
 
-// Whether the window's colour buffer is 8-bit RGB without alpha, as the back buffer is; sets
-// `depth` when it has a depth buffer.
-bool WindowIsRgb8(bool& depth) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  GLint draw = GL_NONE;
-  glGetIntegerv(GL_DRAW_BUFFER, &draw);
-  const GLenum color = draw == GL_FRONT || draw == GL_FRONT_LEFT ? GL_FRONT_LEFT : GL_BACK_LEFT;
-  auto value = [](GLenum attachment, GLenum name) {
-    GLint v = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, name, &v);
-    return v;
-  };
-  // Sizes of a missing buffer are not asked for: that is an error.
-  depth = value(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) != GL_NONE &&
-          value(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) > 0;
-  return value(color, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) != GL_NONE &&
-         value(color, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
-         value(color, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
-         value(color, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
-         value(color, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 0;
-}
-
 }  // namespace
 
 struct CGLRenderer::Impl {
@@ -147,20 +125,11 @@ struct CGLRenderer::Impl {
   int back_width = 0, back_height = 0;
   bool back_has_depth = false;
 
-  // Drawing straight into the window. When a frame is presented one to one over the whole
-  // window, the next is drawn into the window itself rather than into the back buffer and
-  // copied: the copy, which waits for the finished frame, goes, and the next step runs while
-  // the frame is rasterised. Only where the window holds its pixels through a swap and is the
-  // back buffer's format (8-bit RGB without alpha), and only when the clip origin can be put at
-  // the top: the rows then lie in memory as in the back buffer and are rasterised by the same
-  // rules, pixel for pixel. Whatever the window cannot hold (a clear or draw through a viewport
-  // outside it or with a depth test on its depth buffer, a read outside it, another size at the
-  // present) first copies it into the back buffer and goes back to drawing there.
-  bool window_capable = false;  // context, format and clip control allow it
-  bool window_depth = false;    // the window has a depth buffer of its own
-  bool direct = false;          // the back buffer's picture is in the window now
-  int direct_width = 0, direct_height = 0;
-  GLsync frame_fence = nullptr;  // the last frame presented directly, until it is finished
+  // A window nobody sees (SDL's offscreen driver): the picture stays in the back buffer, which
+  // is all that is ever read, and a present only sends the frame to the rasteriser. Without the
+  // copy, which waited for the finished frame, the next step runs while the frame is drawn.
+  bool window_unseen = false;
+  GLsync frame_fence = nullptr;  // the last frame presented so, until it is finished
 
   // Render-target textures: their framebuffers and depth buffers (0 without); sizes of every
   // texture.
@@ -194,56 +163,15 @@ struct CGLRenderer::Impl {
   bool fog_w = false;
 
   GLuint FramebufferOf(GLuint target) const {
-    if (target == 0) return direct ? 0 : back_fbo;
+    if (target == 0) return back_fbo;
     auto it = target_fbo.find(target);
     return it == target_fbo.end() ? back_fbo : it->second.fbo;
   }
 
-  bool DrawingInWindow() const { return direct && current_target == 0; }
-
-  // A rectangle's bottom row in GL's coordinates of the current target: the window's rows run
-  // bottom-up, the framebuffer objects' top row first.
-  int GLRow(int y, int h) const { return DrawingInWindow() ? direct_height - y - h : y; }
-
-  // Binds the current target for drawing, with the clip origin that stores its top row where
-  // a framebuffer object stores it.
-  void BindCurrentTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(current_target));
-    if (window_capable) {
-      glClipControl(DrawingInWindow() ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-    }
-  }
+  void BindCurrentTarget() { glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(current_target)); }
 
   void SetGLViewport() {
-    glViewport(state.viewport_x, GLRow(state.viewport_y, state.viewport_h), state.viewport_w,
-               state.viewport_h);
-  }
-
-  // Whether drawing into the window gives what the back buffer would: the viewport lies inside
-  // it and no depth test would find a depth buffer the back buffer does not have.
-  bool WindowFits(int width, int height) const {
-    const CRenderState& s = state;
-    return s.viewport_x >= 0 && s.viewport_y >= 0 && s.viewport_x + s.viewport_w <= width &&
-           s.viewport_y + s.viewport_h <= height && !back_has_depth &&
-           !(s.depth_test && window_depth);
-  }
-
-  // Copies the window's picture into the back buffer and draws there again.
-  void LeaveWindow() {
-    if (!direct) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, back_fbo);
-    glBlitFramebuffer(0, 0, direct_width, direct_height, 0, direct_height, direct_width, 0,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    direct = false;
-    BindCurrentTarget();
-    SetGLViewport();
-  }
-
-  // Before every clear and draw: a viewport only set on the way to another (as a new target's
-  // is) does not matter.
-  void KeepWindowOrLeave() {
-    if (DrawingInWindow() && !WindowFits(direct_width, direct_height)) LeaveWindow();
+    glViewport(state.viewport_x, state.viewport_y, state.viewport_w, state.viewport_h);
   }
 
   // Waits for the frame presented before this one, so that no more than one frame is ahead of
@@ -377,7 +305,6 @@ struct CGLRenderer::Impl {
     if (back_color) glDeleteRenderbuffers(1, &back_color);
     if (back_depth) glDeleteRenderbuffers(1, &back_depth);
     back_fbo = back_color = back_depth = 0;
-    direct = false;  // the contents are lost either way
     w = std::max(w, 1);
     h = std::max(h, 1);
     glGenFramebuffers(1, &back_fbo);
@@ -429,9 +356,7 @@ bool CGLRenderer::Create(std::unique_ptr<CGLContext> context, int back_width, in
   d.context = std::move(context);
   d.context->MakeCurrent();
   if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
-  d.window_capable = d.context->HasPixelBuffer() &&
-                     (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control")) &&
-                     WindowIsRgb8(d.window_depth);
+  d.window_unseen = d.context->Unseen();
 
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   d.indexed_units = epoxy_gl_version() >= 40 && renderer && std::strstr(renderer, "llvmpipe");
@@ -765,7 +690,6 @@ void CGLRenderer::DrawBuffer(BufferHandle buffer, int32_t kind, int first, int c
     return;
   }
   if (texture != 0 && d.tex_size.find(texture) == d.tex_size.end()) return;
-  d.KeepWindowOrLeave();
   d.Bind(0, texture);
   glVertexAttribI4ui(4, texture ? 0u : kNoTextureUnit, 0, 0, 0);
   if (!d.UseProgramFor(texture ? 1 : 0)) return;
@@ -790,11 +714,10 @@ void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
   if (target) mask |= GL_COLOR_BUFFER_BIT;
   if (depth && d.CurrentHasDepth()) mask |= GL_DEPTH_BUFFER_BIT;
   if (!mask) return;
-  d.KeepWindowOrLeave();
   // The old device cleared only the viewport.
   const CRenderState& s = d.state;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(s.viewport_x, d.GLRow(s.viewport_y, s.viewport_h), s.viewport_w, s.viewport_h);
+  glScissor(s.viewport_x, s.viewport_y, s.viewport_w, s.viewport_h);
   glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                static_cast<float>(color & 0xFF) / 255.0f,
@@ -807,7 +730,6 @@ void CGLRenderer::Clear(uint32_t color, bool target, bool depth) {
 void CGLRenderer::DrawBatch(const CRenderBatch& batch) {
   Impl& d = *impl_;
   if (batch.index_count <= 0) return;
-  d.KeepWindowOrLeave();
   const int units = std::min(batch.texture_count, kGLTextureSlots);
   for (int i = 0; i < units; ++i)
     d.Bind(i, batch.textures[i]);
@@ -872,23 +794,6 @@ bool CGLRenderer::ReadPixels(TextureHandle source, int x, int y, int width, int 
   int tw = 0, th = 0;
   if (width < 1 || height < 1 || x < 0 || y < 0 || !TargetSize(source, tw, th)) return false;
   if (x + width > tw || y + height > th) return false;
-  if (source == 0 && d.direct) {
-    if (x + width <= d.direct_width && y + height <= d.direct_height) {
-      // The window's rows run bottom-up: read them and put the top row first.
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-      glReadPixels(x, d.direct_height - y - height, width, height, GL_BGRA,
-                   GL_UNSIGNED_INT_8_8_8_8_REV, out);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(d.current_target));
-      const size_t row = static_cast<size_t>(width);
-      for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(out + static_cast<size_t>(top) * row,
-                         out + static_cast<size_t>(top + 1) * row,
-                         out + static_cast<size_t>(bottom) * row);
-      }
-      return glGetError() == GL_NO_ERROR;
-    }
-    d.LeaveWindow();
-  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(source));
   glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.FramebufferOf(d.current_target));
@@ -914,22 +819,14 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
                           int dest_height, uint32_t window_color) {
   Impl& d = *impl_;
   if (!d.context) return false;
+  if (d.window_unseen) {
+    d.PaceFrames();
+    return glGetError() == GL_NO_ERROR;
+  }
   int ww = 0, wh = 0;
   d.context->DrawableSize(ww, wh);
   src_width = std::clamp(src_width, 0, d.back_width);
   src_height = std::clamp(src_height, 0, d.back_height);
-  // The picture covers the window one to one: the next frame can be drawn there.
-  const bool one_to_one = ww > 0 && wh > 0 && src_width == ww && src_height == wh && dest_x == 0 &&
-                          dest_y == 0 && dest_width == ww && dest_height == wh;
-  if (d.direct) {
-    if (one_to_one && ww == d.direct_width && wh == d.direct_height) {
-      d.context->Swap();
-      d.PaceFrames();
-      return glGetError() == GL_NO_ERROR;
-    }
-    d.LeaveWindow();
-  }
-  const bool into_window = d.window_capable && one_to_one && d.context->FitPixelBuffer();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.back_fbo);
   glDisable(GL_SCISSOR_TEST);
@@ -950,19 +847,9 @@ bool CGLRenderer::Present(int src_width, int src_height, int dest_x, int dest_y,
                       whole ? GL_NEAREST : GL_LINEAR);
   }
   d.context->Swap();
-  if (into_window && d.WindowFits(ww, wh)) {
-    d.direct = true;
-    d.direct_width = ww;
-    d.direct_height = wh;
-    d.DropFence();
-  }
   d.BindCurrentTarget();
   d.ApplyViewport();
   return glGetError() == GL_NO_ERROR;
-}
-
-bool CGLRenderer::DrawsInWindow() const {
-  return impl_->direct;
 }
 
 void CGLRenderer::WindowSize(int& width, int& height) const {

@@ -74,11 +74,6 @@ class CGLRenderer final : public IRenderer {
                int dest_height, uint32_t window_color) override;
   void WindowSize(int& width, int& height) const override;
 
-  // Whether the back buffer's picture is drawn straight into the window now: after a present
-  // that showed it one to one over a window that keeps its pixels (SDL's offscreen driver),
-  // until something the window cannot hold.
-  bool DrawsInWindow() const;
-
  private:
   bool DrawRunsOfOneTexture(const CRenderBatch& batch, int units);
 

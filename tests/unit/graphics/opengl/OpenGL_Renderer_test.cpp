@@ -1,8 +1,8 @@
-// The OpenGL renderer's vertex buffers, render-target depth and drawing straight into the
-// window, on Mesa's software renderer: a buffer draws what the batch path draws for the same
-// vertices; a target made with depth keeps the nearer of two overlapping triangles whatever
-// their order, and one without keeps the later; a frame drawn in the window is the frame the
-// back buffer would hold, pixel for pixel.
+// The OpenGL renderer's vertex buffers, batches of one or many textures, render-target depth and
+// presents, on Mesa's software renderer: a buffer draws what the batch path draws for the same
+// vertices; runs and interleavings of textures show each its own; a target made with depth keeps
+// the nearer of two overlapping triangles whatever their order, and one without keeps the later;
+// a present leaves the picture and the drawing state as they were, pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -240,8 +240,9 @@ namespace zorvex::testing {
 namespace {
 
 // A device whose window is the drawing area's size, as a game's is when its picture is shown
-// one to one: after such a present the renderer draws straight into the window, and every
-// picture must be the one the back buffer holds.
+// one to one. On SDL's offscreen driver nobody sees the window and a present only sends the
+// frame to the rasteriser; whatever it does, the picture and what is drawn after it must be
+// what they would be without it.
 class WindowRenderer : public ::testing::Test {
  public:
   static constexpr int kW = 48;
@@ -257,7 +258,6 @@ class WindowRenderer : public ::testing::Test {
     ASSERT_TRUE(context->Create(nullptr, kW, kH, &message)) << message;
     ASSERT_TRUE(gl->Create(std::move(context), display.width, display.height, false, &message))
         << message;
-    gl_ = gl.get();
     g().GraphicsStart(std::move(gl), kW, kH);
     g().device.SetInterpolation(false);
   }
@@ -275,10 +275,9 @@ class WindowRenderer : public ::testing::Test {
   bool PresentNarrow() { return q().Present(kW - 1, kH, 0, 0, kW - 1, kH, 0xFF000000u); }
 
   std::unique_ptr<CGame> game_;
-  CGLRenderer* gl_ = nullptr;
 };
 
-TEST_F(WindowRenderer, DrawsInTheWindowWhatTheBackBufferHolds) {
+TEST_F(WindowRenderer, PresentsLeaveEveryPictureAsDrawn) {
   const uint32_t px[4] = {0xFFFF0000u, 0xFF00FF00u, 0x800000FFu, 0xFFFFFFFFu};
   const int texture = TextureFromImage(g(), 2, 2, px);
   ASSERT_GE(texture, 0);
@@ -349,75 +348,43 @@ TEST_F(WindowRenderer, DrawsInTheWindowWhatTheBackBufferHolds) {
        }},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(PresentNarrow());
-    ASSERT_FALSE(gl_->DrawsInWindow()) << c.name;
     q().Clear(0xFF102030u, true, false);
     c.draw(g(), t, surface, s);
-    const std::vector<uint32_t> in_buffer = Grab(), part_in_buffer = Grab(5, 3, 17, 11);
-    ASSERT_TRUE(PresentWhole());
-    ASSERT_TRUE(gl_->DrawsInWindow()) << c.name;
-    q().Clear(0xFF102030u, true, false);
-    c.draw(g(), t, surface, s);
-    EXPECT_EQ(Grab(), in_buffer) << c.name;
-    EXPECT_EQ(Grab(5, 3, 17, 11), part_in_buffer) << c.name;
-    EXPECT_TRUE(gl_->DrawsInWindow()) << c.name;
+    const std::vector<uint32_t> drawn = Grab(), part = Grab(5, 3, 17, 11);
+    for (bool whole : {true, false}) {
+      ASSERT_TRUE(whole ? PresentWhole() : PresentNarrow());
+      EXPECT_EQ(Grab(), drawn) << c.name << ", presented, whole " << whole;
+      q().Clear(0xFF102030u, true, false);
+      c.draw(g(), t, surface, s);
+      EXPECT_EQ(Grab(), drawn) << c.name << ", drawn again, whole " << whole;
+      EXPECT_EQ(Grab(5, 3, 17, 11), part) << c.name << ", whole " << whole;
+    }
   }
 }
 
-TEST_F(WindowRenderer, KeepsThePictureThroughPresentsAndWhenItGoesBack) {
+TEST_F(WindowRenderer, KeepsThePictureThroughPresents) {
   const CRenderVertex first[3] = {V(0, 0, 0xFFFF0000u), V(30, 0, 0xFFFF0000u),
                                   V(0, 30, 0xFFFF0000u)};
   const CRenderVertex second[3] = {V(47, 39, 0x8000FF00u), V(10, 39, 0x8000FF00u),
                                    V(47, 5, 0x8000FF00u)};
-  // Two frames, the second drawn over the first without a clear, in the back buffer.
-  ASSERT_TRUE(PresentNarrow());
+  // Two frames, the second drawn over the first without a clear, with no present between.
   q().Clear(0xFF000000u, true, false);
   q().Draw(kPrimTriangleList, first, 3, 0);
-  ASSERT_TRUE(PresentNarrow());
   q().Draw(kPrimTriangleList, second, 3, 0);
   const std::vector<uint32_t> expected = Grab();
-  // The same in the window: its pixels survive the present between them.
-  ASSERT_TRUE(PresentWhole());
-  q().Clear(0xFF000000u, true, false);
-  q().Draw(kPrimTriangleList, first, 3, 0);
-  ASSERT_TRUE(PresentWhole());
-  ASSERT_TRUE(gl_->DrawsInWindow());
-  q().Draw(kPrimTriangleList, second, 3, 0);
-  EXPECT_EQ(Grab(), expected);
-  // Each of these goes back to the back buffer with the picture as it was.
-  struct Leave {
-    const char* name;
-    void (*act)(WindowRenderer& r);
-  };
-  const Leave leaves[] = {
-      {"a draw with a viewport outside the window",
-       [](WindowRenderer& r) {
-         r.g().device.SetViewport(-4, 0, kW + 8, kH);
-         const CRenderVertex nothing[3] = {V(5, 5, 0xFFFFFFFFu), V(5, 5, 0xFFFFFFFFu),
-                                           V(5, 5, 0xFFFFFFFFu)};
-         r.q().Draw(kPrimTriangleList, nothing, 3, 0);
-         r.q().Flush();
-       }},
-      {"a read outside the window",
-       [](WindowRenderer& r) {
-         std::vector<uint32_t> row(kW + 1);
-         EXPECT_TRUE(r.q().ReadPixels(0, 0, 0, kW + 1, 1, row.data()));
-       }},
-      {"a present that does not cover the window",
-       [](WindowRenderer& r) { ASSERT_TRUE(r.PresentNarrow()); }},
-  };
-  for (const Leave& l : leaves) {
-    ASSERT_TRUE(PresentWhole());
-    ASSERT_TRUE(gl_->DrawsInWindow()) << l.name;
-    l.act(*this);
-    EXPECT_FALSE(gl_->DrawsInWindow()) << l.name;
-    g().device.SetViewport(0, 0, kW, kH);
-    EXPECT_EQ(Grab(), expected) << l.name;
+  EXPECT_NE(expected[static_cast<size_t>(2) * kW + 2], expected[static_cast<size_t>(38) * kW + 45]);
+  // The same with presents of every kind between them.
+  for (bool whole : {true, false}) {
+    q().Clear(0xFF000000u, true, false);
+    q().Draw(kPrimTriangleList, first, 3, 0);
+    ASSERT_TRUE(whole ? PresentWhole() : PresentNarrow());
+    q().Draw(kPrimTriangleList, second, 3, 0);
+    ASSERT_TRUE(whole ? PresentWhole() : PresentNarrow());
+    EXPECT_EQ(Grab(), expected) << "whole " << whole;
   }
-  // A new back buffer starts in the back buffer.
-  ASSERT_TRUE(PresentWhole());
+  // A new back buffer starts black.
   ASSERT_TRUE(q().ResetBackBuffer(kW, kH, false));
-  EXPECT_FALSE(gl_->DrawsInWindow());
+  EXPECT_EQ(Grab(), std::vector<uint32_t>(static_cast<size_t>(kW) * kH, 0xFF000000u));
 }
 
 }  // namespace
