@@ -115,7 +115,10 @@ struct XProgram {
   std::deque<XNode> nodes;
   const XNode* root = nullptr;
   std::vector<int32_t> local_ids;  // the name of each local variable slot
-  int32_t specialised = 0;         // nodes that Specialise rewrote
+  // The e of a program that is only `return e`, which is then evaluated straight into the
+  // result; null for any other program, and for all code while not Specialising().
+  const XNode* returns = nullptr;
+  int32_t specialised = 0;  // nodes that Specialise rewrote
 };
 
 // Whether BuildProgram chooses the fast nodes (Specialise) or leaves the general tree, for all

@@ -242,6 +242,10 @@ void Specialise(const CLanguage& lang, XProgram& program) {
   Specialiser s(lang);
   s.Node(program.root);
   program.specialised = s.rewritten;
+  const XNode& root = *program.root;
+  if (root.kind == tk::kBlock && root.fn == StBlock && root.count == 1 &&
+      root.list[0]->fn == StReturn)
+    program.returns = root.list[0]->a;
 }
 
 }  // namespace zorvex

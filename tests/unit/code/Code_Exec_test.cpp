@@ -710,6 +710,63 @@ TEST_F(Interpreter, CallScriptFromAFunction) {
             "In script fail:\r" + ProgramError(1, "return 1 / argument0", 12, "Division by 0."));
 }
 
+// run_script(index, arguments ...): runs a script as script_execute does, an execution of
+// its own (CallScript); a failed one gives "ERROR" and leaves the message recorded.
+void RunScriptFunction(CCallHost& host, CInstanceCore* self, CInstanceCore* other, int argc,
+                       RValue* args, RValue& result) {
+  CallScript(TestGame::Of(host).language, static_cast<int32_t>(args[0].real), self, other, result,
+             args + 1, argc - 1);
+}
+
+// Script calls from code and executions begun by a function nest under one limit, set by the
+// outermost execution: recursion through either way, or both in turn, ends with "Calls nested
+// too deeply." and gives back the depth and the argument frames.
+TEST_F(Interpreter, RecursionThroughFunctionsAndCallsSharesTheLimit) {
+  table.Register("run_script", RunScriptFunction, -1);
+  const char* via =
+      "if (argument0 <= 0) return argument1; "
+      "return run_script(argument2, argument0 - 1, argument1 + argument0, argument2)";
+  const char* hop =
+      "if (argument0 <= 0) return 0; if (argument0 mod 2) return 1 + hop(argument0 - 1, "
+      "argument1); return 1 + run_script(argument1, argument0 - 1, argument1)";
+  lookup.AddScript("via", via);
+  lookup.AddScript("hop", hop);
+  ASSERT_TRUE(CompileScripts(lang)) << lang.error.message;
+  const int32_t v = FindScript(lang, "via"), h = FindScript(lang, "hop");
+  const std::string deep = ProgramError(1, hop, 1, "Calls nested too deeply.");
+  const struct {
+    std::string src;
+    std::string expect;
+    std::string message;  // the recorded message afterwards, when one is expected
+  } cases[] = {
+      {"return via(4, 0, " + std::to_string(v) + ")", "=10", ""},  // 4 + 3 + 2 + 1
+      {"return via(0, 'z', " + std::to_string(v) + ")", "='z'", ""},
+      {"return hop(7, " + std::to_string(h) + ")", "=7", ""},
+      {"return hop(0, " + std::to_string(h) + ") + hop(2, " + std::to_string(h) + ")", "=2", ""},
+      // A failed run_script gives "ERROR" as its value, so via's chain returns it.
+      {"return via(1000000, 0, " + std::to_string(v) + ")", "='ERROR'",
+       "In script via:\r" + ProgramError(1, via, 1, "Calls nested too deeply.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(Run(c.src), c.expect);
+    if (!c.message.empty()) {
+      EXPECT_EQ(lang.error.message, c.message);
+    }
+    EXPECT_EQ(lang.exec.arg_depth, 0);
+    EXPECT_EQ(lang.exec.depth, 0);
+  }
+  // Both ways in turn: every script level on the way out adds its prefix to the first error.
+  std::string got = Run("return hop(1000001, " + std::to_string(h) + ")");
+  EXPECT_EQ(got.rfind("!In script hop:\rIn script hop:\rIn script hop:\r", 0), 0u);
+  ASSERT_GT(got.size(), deep.size());
+  EXPECT_EQ(got.substr(got.size() - deep.size()), deep);
+  EXPECT_EQ(lang.exec.arg_depth, 0);
+  EXPECT_EQ(lang.exec.depth, 0);
+  EXPECT_EQ(Run("return hop(5, " + std::to_string(h) + ") + via(2, 1, " + std::to_string(v) + ")"),
+            "=9");  // 5, then 1 + 2 + 1
+}
+
 TEST_F(Interpreter, ExpressionsAndConstantCode) {
   EXPECT_EQ(Run("3 4", true), "=3");
   EXPECT_EQ(Run("", true), "=0");
