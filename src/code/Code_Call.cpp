@@ -99,19 +99,18 @@ template <bool Nested>
     RecordError(lang, code, 0, kCallDepthMessage);
     return false;
   }
-  struct Nesting {
-    CLanguage& lang;
-    XFrame& f;
-    ~Nesting() {
+  // The frame gives back the depth, its locals and slots however the execution ends.
+  struct Frame : XFrame {
+    using XFrame::XFrame;
+    ~Frame() {
       if constexpr (!Nested) --lang.exec.depth;
-      if (f.locals) [[unlikely]]
-        lang.ReleaseLocals(f.locals);
-      if (f.slot_block) lang.ReleaseSlots(f.slot_block, f.slot_count);
+      if (locals) [[unlikely]]
+        lang.ReleaseLocals(locals);
+      if (slot_block) lang.ReleaseSlots(slot_block, slot_count);
     }
   };
-  XFrame f(lang, code, &lang.globals.list, self, other);
+  Frame f(lang, code, &lang.globals.list, self, other);
   if constexpr (!Nested) ++ex.depth;
-  Nesting nesting{lang, f};
   if (int32_t n = static_cast<int32_t>(program.local_ids.size())) {
     f.slot_block = lang.AcquireSlots(n);
     f.slots = f.slot_block->data();
@@ -161,8 +160,13 @@ int CallScriptNode(const XNode& n, XFrame& f, RValue& out) {
   // statement shares the caller's result slot.
   if constexpr (Expression) out.SetReal(0);
   const int32_t index = n.op - kScriptIdBase;
-  CCode* code = lang.ScriptCode(index);
-  if (!code) return kExecError;
+  CCode* code = n.script_code;
+  if (n.script_lookup != lang.lookup || !code) [[unlikely]] {
+    code = lang.ScriptCode(index);
+    if (!code) return kExecError;
+    n.script_lookup = lang.lookup;
+    n.script_code = code;
+  }
   // The clean mark is at least the count (ArgumentScope); entries above it are rare.
   if (scope.frame.dirty > count) [[unlikely]]
     ZeroRest(scope.args, count, scope.frame.dirty);

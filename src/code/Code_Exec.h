@@ -17,6 +17,7 @@
 namespace zorvex {
 
 class CCode;
+class CLanguageLookup;
 class CLanguage;
 struct CInstanceCore;
 
@@ -101,6 +102,10 @@ struct XNode {
   int32_t count = 0;
   const XNode* const* list = nullptr;  // statements of a block or switch, call arguments
   BuiltinHandler handler = nullptr;    // built-in function calls
+  // Script calls: the code of the script as the lookup `script_lookup` gave it, so that a
+  // call asks the language only when another lookup has taken over.
+  mutable const CLanguageLookup* script_lookup = nullptr;
+  mutable CCode* script_code = nullptr;
   RValue value;
   std::vector<const XNode*> kids;  // storage behind `list`
 };

@@ -560,6 +560,18 @@ TEST_F(Interpreter, ScriptCallsFollowTheLookup) {
   EXPECT_EQ(Run("return add(2, 3)"), "=6");
   lang.lookup = &lookup;
   EXPECT_EQ(Run("return add(2, 3)"), "=5");
+  // One compiled call site follows it too: in an expression, as a statement, with a count of
+  // arguments fixed at the site and with more than three.
+  CCode site("x = add(2, 3); y = add(x, 1, 0, 0); add(x, y)", false);
+  ASSERT_TRUE(site.Compile(lang)) << lang.error.message;
+  for (TestLookup* l : {&lookup, &replacement, &replacement, &lookup, &replacement}) {
+    lang.lookup = l;
+    RValue r;
+    ASSERT_TRUE(site.Execute(lang, self, other, r)) << lang.error.message;
+    // 5, 6, 11 by the first; 6, 6, 36 by the second.
+    EXPECT_EQ(r, RValue(l == &lookup ? 11.0 : 36.0));
+  }
+  lang.lookup = &lookup;
 }
 
 TEST_F(Interpreter, FailedCompoundAssignmentLeavesTheVariable) {
