@@ -241,6 +241,34 @@ XFn CallFn(const XNode& n) {
   return n.fn;
 }
 
+namespace {
+
+// `x = s(...)` for a local x without index and a script s: once x exists, the call writes
+// its value straight into x. Its arguments are read before it clears its result, and a
+// script cannot reach its caller's locals, so nothing sees x in between; after a failure
+// the caller's frame ends with it. A missing x takes the general steps, which report or
+// make it.
+int StSetLocalScript(const XNode& n, XFrame& f, RValue& slot) {
+  RVariable* x = LocalVar(*n.a, f);
+  if (!x) [[unlikely]]
+    return SetListFn(kOwnerLocal, false)(n, f, slot);
+  if (Eval(*n.b, f, x->value)) return kExecError;
+  WriteSlot(f, slot, x->value);
+  return kExecNormal;
+}
+
+}  // namespace
+
+XFn SetLocalScriptFn(const XNode& n) {
+  const XNode& t = *n.a;
+  const XNode& e = *n.b;
+  if (n.kind != tk::kAssign || n.op != tk::kAssign || !t.owner_fixed || t.owner != kOwnerLocal ||
+      t.access != kAccessListVar || t.nindex != 0 || e.kind != tk::kFunction ||
+      e.op < kScriptIdBase || e.op >= kExtensionIdBase)
+    return nullptr;
+  return &StSetLocalScript;
+}
+
 int CallExtension(const XNode& n, XFrame& f, RValue& out) {
   ArgumentScope scope(f.lang.exec, n.count);
   if (EvalArguments(n, f, scope.args)) return kExecError;

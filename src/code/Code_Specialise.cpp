@@ -202,6 +202,7 @@ class Specialiser {
       if (local && value.b->access != kAccessRun)
         if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
     }
+    if (XFn call = SetLocalScriptFn(n)) n.fn = call;
   }
 
   // A `for` whose step adds to a plain variable and whose condition has a truth test is

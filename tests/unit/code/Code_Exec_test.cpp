@@ -722,6 +722,49 @@ TEST_F(Interpreter, CallScriptFromAFunction) {
             "In script fail:\r" + ProgramError(1, "return 1 / argument0", 12, "Division by 0."));
 }
 
+// `x = s(...)` into a local x: the arguments read x before the call gives x its value, the
+// script sees its own locals only, a missing x reports or is made, and a failure reports as
+// any call; results of the statement as for any assignment.
+TEST_F(Interpreter, AssigningAScriptCallToALocal) {
+  const std::string fail =
+      "In script fail:\r" + ProgramError(1, "return 1 / argument0", 12, "Division by 0.");
+  const std::string locals =
+      "In script locals:\r" +
+      ProgramError(1, "var n; if (argument0) n = 5; return n", 37, "Unknown variable n");
+  const struct {
+    const char* src;
+    std::string expect;
+    bool zero = false;  // uninitialised_as_zero
+  } cases[] = {
+      {"var x; x = 1; x = add(x, x); return x", "=2"},
+      {"var x; x = 2; x = s2(x, add(x, 1)); return x", "=23"},
+      {"var x; x = 'a'; x = add(x, 'b'); return x", "='ab'"},
+      {"var x; x = 3; x = recur(x); return x", "=6"},
+      {"var x; x = 5; x = twice(x)", "=10"},  // the statement's result is x's value
+      {"var x; x = 5; x = empty_script(); return x", "=0"},
+      {"var x; x = 5; x = get5(); return x + 1", "=1"},
+      {"var x; x = add(1, 2); return x", "=3"},  // x made by the assignment
+      {"var x; x = add(x, 1)",
+       "!" + ProgramError(1, "var x; x = add(x, 1)", 16, "Unknown variable x")},
+      {"var x; x = add(x, 1); return x", "=1", true},
+      {"var x; x = 1; x = fail(0); return x", "!" + fail},
+      {"var x; x = 'a'; x = nested_fail(); return x", "!In script nested_fail:\r" + fail},
+      {"var n; n = 7; n = locals(1); return n", "=5"},
+      {"var n; n = 7; n = locals(0); return n", "!" + locals},  // not the caller's n
+      {"var x; x = 1; x = sum(x, 2); x = ext(x, 1); return x", "=3004"},
+      {"var x; x[2] = add(1, 1); x = add(x[2], 1); return x * 10 + x[2]", "=32"},  // rows kept
+      {"var x; x = 4; for (i = 0; i < 3; i += 1) x = add(x, i); return x", "=7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    lang.uninitialised_as_zero = c.zero;
+    EXPECT_EQ(Run(c.src), c.expect);
+    EXPECT_EQ(lang.exec.arg_depth, 0);
+    EXPECT_EQ(lang.exec.depth, 0);
+  }
+  lang.uninitialised_as_zero = false;
+}
+
 // run_script(index, arguments ...): runs a script as script_execute does, an execution of
 // its own (CallScript); a failed one gives "ERROR" and leaves the message recorded.
 void RunScriptFunction(CCallHost& host, CInstanceCore* self, CInstanceCore* other, int argc,
