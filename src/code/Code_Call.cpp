@@ -81,42 +81,45 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
 }
 
 // RunCode's work, inlined into the script call so that a call is one native frame: the check
-// of the native stack, the frame with its local variables, the program. The depth, locals and
-// slots are given back on every way out, so a step abandoned by an exception leaves the
-// interpreter as it found it.
+// of the native stack, the frame with its local variables, the program. Executions nest
+// through script calls and built-in functions that run code; one that would leave too little
+// native stack is refused. The outermost execution (depth 0) sets the limit; a script call
+// from code (Nested) always runs within an execution, so it only compares its frame address
+// and is not counted. The depth, locals and slots are given back on every way out, so a step
+// abandoned by an exception leaves the interpreter as it found it.
+template <bool Nested>
 [[gnu::always_inline]] inline bool RunFrame(CLanguage& lang, const CCode& code,
                                             const XProgram& program, CInstanceCore* self,
                                             CInstanceCore* other, RValue& result) {
-  // Executions nest through script calls and built-in functions that run code; refuse one
-  // that would leave too little native stack.
   CExecState& ex = lang.exec;
-  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (ex.depth == 0) [[unlikely]] {
-    ex.stack_base = here;
-  } else if (ex.stack_base > here && ex.stack_base - here > kMaxExecutionStack) [[unlikely]] {
+  const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (!Nested && ex.depth == 0) [[unlikely]] {
+    ex.stack_limit = here > kMaxExecutionStack ? here - kMaxExecutionStack : 0;
+  } else if (here < ex.stack_limit) [[unlikely]] {
     RecordError(lang, code, 0, kCallDepthMessage);
     return false;
   }
-  struct Nesting {
-    CLanguage& lang;
-    XFrame& f;
-    ~Nesting() {
-      --lang.exec.depth;
-      if (f.locals) [[unlikely]]
-        lang.ReleaseLocals(f.locals);
-      if (f.slot_block) lang.ReleaseSlots(f.slot_block, f.slot_count);
+  // The frame gives back the depth, its locals and slots however the execution ends.
+  struct Frame : XFrame {
+    using XFrame::XFrame;
+    ~Frame() {
+      if constexpr (!Nested) --lang.exec.depth;
+      if (locals) [[unlikely]]
+        lang.ReleaseLocals(locals);
+      if (slot_block) lang.ReleaseSlots(slot_block, slot_count);
     }
   };
-  XFrame f(lang, code, &lang.globals.list, self, other);
-  ++ex.depth;
-  Nesting nesting{lang, f};
+  Frame f(lang, code, &lang.globals.list, self, other);
+  if constexpr (!Nested) ++ex.depth;
   if (int32_t n = static_cast<int32_t>(program.local_ids.size())) {
     f.slot_block = lang.AcquireSlots(n);
     f.slots = f.slot_block->data();
     f.slot_ids = program.local_ids.data();
     f.slot_count = n;
   }
-  // A program that is a block has its statements run here, a native frame fewer per call.
+  // A program that is only `return e` has e evaluated into the result, as its return would;
+  // any other program that is a block has its statements run here, a native frame fewer.
+  if (program.returns) return Eval(*program.returns, f, result) != kExecError;
   return RunStatement(*program.root, f, result) != kExecError;
 }
 
@@ -134,7 +137,7 @@ template <bool InPlace>
     CArgumentsInUse in_use(lang, frame);
     if (InPlace && program && code.Kind() != kCodeConstant) [[likely]] {
       ClearError(lang);
-      ok = RunFrame(lang, code, *program, self, other, slot);
+      ok = RunFrame<true>(lang, code, *program, self, other, slot);
     } else {
       ok = code.Execute(lang, self, other, slot);
     }
@@ -157,9 +160,16 @@ int CallScriptNode(const XNode& n, XFrame& f, RValue& out) {
   // statement shares the caller's result slot.
   if constexpr (Expression) out.SetReal(0);
   const int32_t index = n.op - kScriptIdBase;
-  CCode* code = lang.ScriptCode(index);
-  if (!code) return kExecError;
-  ZeroRest(scope.args, count, scope.frame.dirty);
+  CCode* code = n.script_code;
+  if (n.script_lookup != lang.lookup || !code) [[unlikely]] {
+    code = lang.ScriptCode(index);
+    if (!code) return kExecError;
+    n.script_lookup = lang.lookup;
+    n.script_code = code;
+  }
+  // The clean mark is at least the count (ArgumentScope); entries above it are rare.
+  if (scope.frame.dirty > count) [[unlikely]]
+    ZeroRest(scope.args, count, scope.frame.dirty);
   return RunScript<true>(lang, *code, index, f.self, f.other, out, scope.frame) ? kExecNormal
                                                                                 : kExecError;
 }
@@ -231,6 +241,34 @@ XFn CallFn(const XNode& n) {
   return n.fn;
 }
 
+namespace {
+
+// `x = s(...)` for a local x without index and a script s: once x exists, the call writes
+// its value straight into x. Its arguments are read before it clears its result, and a
+// script cannot reach its caller's locals, so nothing sees x in between; after a failure
+// the caller's frame ends with it. A missing x takes the general steps, which report or
+// make it.
+int StSetLocalScript(const XNode& n, XFrame& f, RValue& slot) {
+  RVariable* x = LocalVar(*n.a, f);
+  if (!x) [[unlikely]]
+    return SetListFn(kOwnerLocal, false)(n, f, slot);
+  if (Eval(*n.b, f, x->value)) return kExecError;
+  WriteSlot(f, slot, x->value);
+  return kExecNormal;
+}
+
+}  // namespace
+
+XFn SetLocalScriptFn(const XNode& n) {
+  const XNode& t = *n.a;
+  const XNode& e = *n.b;
+  if (n.kind != tk::kAssign || n.op != tk::kAssign || !t.owner_fixed || t.owner != kOwnerLocal ||
+      t.access != kAccessListVar || t.nindex != 0 || e.kind != tk::kFunction ||
+      e.op < kScriptIdBase || e.op >= kExtensionIdBase)
+    return nullptr;
+  return &StSetLocalScript;
+}
+
 int CallExtension(const XNode& n, XFrame& f, RValue& out) {
   ArgumentScope scope(f.lang.exec, n.count);
   if (EvalArguments(n, f, scope.args)) return kExecError;
@@ -244,7 +282,7 @@ int CallExtension(const XNode& n, XFrame& f, RValue& out) {
 
 bool RunCode(CLanguage& lang, const CCode& code, const XProgram& program, CInstanceCore* self,
              CInstanceCore* other, RValue& result) {
-  return RunFrame(lang, code, program, self, other, result);
+  return RunFrame<false>(lang, code, program, self, other, result);
 }
 
 bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,

@@ -17,6 +17,7 @@
 namespace zorvex {
 
 class CCode;
+class CLanguageLookup;
 class CLanguage;
 struct CInstanceCore;
 
@@ -101,6 +102,10 @@ struct XNode {
   int32_t count = 0;
   const XNode* const* list = nullptr;  // statements of a block or switch, call arguments
   BuiltinHandler handler = nullptr;    // built-in function calls
+  // Script calls: the code of the script as the lookup `script_lookup` gave it, so that a
+  // call asks the language only when another lookup has taken over.
+  mutable const CLanguageLookup* script_lookup = nullptr;
+  mutable CCode* script_code = nullptr;
   RValue value;
   std::vector<const XNode*> kids;  // storage behind `list`
 };
@@ -115,7 +120,10 @@ struct XProgram {
   std::deque<XNode> nodes;
   const XNode* root = nullptr;
   std::vector<int32_t> local_ids;  // the name of each local variable slot
-  int32_t specialised = 0;         // nodes that Specialise rewrote
+  // The e of a program that is only `return e`, which is then evaluated straight into the
+  // result; null for any other program, and for all code while not Specialising().
+  const XNode* returns = nullptr;
+  int32_t specialised = 0;  // nodes that Specialise rewrote
 };
 
 // Whether BuildProgram chooses the fast nodes (Specialise) or leaves the general tree, for all

@@ -389,6 +389,8 @@ int CallExtension(const XNode& n, XFrame& f, RValue& out);
 // by the node's argument count; the node's own function for counts above three and for
 // extension functions.
 XFn CallFn(const XNode& n);
+// `x = s(...)` with x a local without index and s a script; null for other assignments.
+XFn SetLocalScriptFn(const XNode& n);
 
 // Rewrites a general tree (BuildProgram's) with the fast nodes, operands first; counts the
 // nodes it changes in XProgram::specialised (Code_Specialise).

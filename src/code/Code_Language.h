@@ -52,8 +52,12 @@ struct CExecState {
   std::vector<std::unique_ptr<CArgumentFrame>> frames;
   int frame_count = 0;  // frames.size(), kept for the push
   int arg_depth = 0;
-  int depth = 0;             // executions in progress
-  uintptr_t stack_base = 0;  // frame address of the outermost execution
+  // Executions begun by RunCode in progress. A script call from code runs within one of
+  // them, so it is not counted: it only compares its frame address with the limit.
+  int depth = 0;
+  // The lowest frame address an execution may have: kMaxExecutionStack below the frame of
+  // the outermost one, which sets it.
+  uintptr_t stack_limit = 0;
   // Passed as the result slot where nobody will read it; assignments skip copying into it.
   RValue discard;
 

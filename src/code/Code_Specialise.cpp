@@ -202,6 +202,7 @@ class Specialiser {
       if (local && value.b->access != kAccessRun)
         if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
     }
+    if (XFn call = SetLocalScriptFn(n)) n.fn = call;
   }
 
   // A `for` whose step adds to a plain variable and whose condition has a truth test is
@@ -242,6 +243,10 @@ void Specialise(const CLanguage& lang, XProgram& program) {
   Specialiser s(lang);
   s.Node(program.root);
   program.specialised = s.rewritten;
+  const XNode& root = *program.root;
+  if (root.kind == tk::kBlock && root.fn == StBlock && root.count == 1 &&
+      root.list[0]->fn == StReturn)
+    program.returns = root.list[0]->a;
 }
 
 }  // namespace zorvex

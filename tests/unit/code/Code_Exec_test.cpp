@@ -560,6 +560,18 @@ TEST_F(Interpreter, ScriptCallsFollowTheLookup) {
   EXPECT_EQ(Run("return add(2, 3)"), "=6");
   lang.lookup = &lookup;
   EXPECT_EQ(Run("return add(2, 3)"), "=5");
+  // One compiled call site follows it too: in an expression, as a statement, with a count of
+  // arguments fixed at the site and with more than three.
+  CCode site("x = add(2, 3); y = add(x, 1, 0, 0); add(x, y)", false);
+  ASSERT_TRUE(site.Compile(lang)) << lang.error.message;
+  for (TestLookup* l : {&lookup, &replacement, &replacement, &lookup, &replacement}) {
+    lang.lookup = l;
+    RValue r;
+    ASSERT_TRUE(site.Execute(lang, self, other, r)) << lang.error.message;
+    // 5, 6, 11 by the first; 6, 6, 36 by the second.
+    EXPECT_EQ(r, RValue(l == &lookup ? 11.0 : 36.0));
+  }
+  lang.lookup = &lookup;
 }
 
 TEST_F(Interpreter, FailedCompoundAssignmentLeavesTheVariable) {
@@ -708,6 +720,106 @@ TEST_F(Interpreter, CallScriptFromAFunction) {
   EXPECT_EQ(slot, RValue("ERROR"));
   EXPECT_EQ(lang.error.message,
             "In script fail:\r" + ProgramError(1, "return 1 / argument0", 12, "Division by 0."));
+}
+
+// `x = s(...)` into a local x: the arguments read x before the call gives x its value, the
+// script sees its own locals only, a missing x reports or is made, and a failure reports as
+// any call; results of the statement as for any assignment.
+TEST_F(Interpreter, AssigningAScriptCallToALocal) {
+  const std::string fail =
+      "In script fail:\r" + ProgramError(1, "return 1 / argument0", 12, "Division by 0.");
+  const std::string locals =
+      "In script locals:\r" +
+      ProgramError(1, "var n; if (argument0) n = 5; return n", 37, "Unknown variable n");
+  const struct {
+    const char* src;
+    std::string expect;
+    bool zero = false;  // uninitialised_as_zero
+  } cases[] = {
+      {"var x; x = 1; x = add(x, x); return x", "=2"},
+      {"var x; x = 2; x = s2(x, add(x, 1)); return x", "=23"},
+      {"var x; x = 'a'; x = add(x, 'b'); return x", "='ab'"},
+      {"var x; x = 3; x = recur(x); return x", "=6"},
+      {"var x; x = 5; x = twice(x)", "=10"},  // the statement's result is x's value
+      {"var x; x = 5; x = empty_script(); return x", "=0"},
+      {"var x; x = 5; x = get5(); return x + 1", "=1"},
+      {"var x; x = add(1, 2); return x", "=3"},  // x made by the assignment
+      {"var x; x = add(x, 1)",
+       "!" + ProgramError(1, "var x; x = add(x, 1)", 16, "Unknown variable x")},
+      {"var x; x = add(x, 1); return x", "=1", true},
+      {"var x; x = 1; x = fail(0); return x", "!" + fail},
+      {"var x; x = 'a'; x = nested_fail(); return x", "!In script nested_fail:\r" + fail},
+      {"var n; n = 7; n = locals(1); return n", "=5"},
+      {"var n; n = 7; n = locals(0); return n", "!" + locals},  // not the caller's n
+      {"var x; x = 1; x = sum(x, 2); x = ext(x, 1); return x", "=3004"},
+      {"var x; x[2] = add(1, 1); x = add(x[2], 1); return x * 10 + x[2]", "=32"},  // rows kept
+      {"var x; x = 4; for (i = 0; i < 3; i += 1) x = add(x, i); return x", "=7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    lang.uninitialised_as_zero = c.zero;
+    EXPECT_EQ(Run(c.src), c.expect);
+    EXPECT_EQ(lang.exec.arg_depth, 0);
+    EXPECT_EQ(lang.exec.depth, 0);
+  }
+  lang.uninitialised_as_zero = false;
+}
+
+// run_script(index, arguments ...): runs a script as script_execute does, an execution of
+// its own (CallScript); a failed one gives "ERROR" and leaves the message recorded.
+void RunScriptFunction(CCallHost& host, CInstanceCore* self, CInstanceCore* other, int argc,
+                       RValue* args, RValue& result) {
+  CallScript(TestGame::Of(host).language, static_cast<int32_t>(args[0].real), self, other, result,
+             args + 1, argc - 1);
+}
+
+// Script calls from code and executions begun by a function nest under one limit, set by the
+// outermost execution: recursion through either way, or both in turn, ends with "Calls nested
+// too deeply." and gives back the depth and the argument frames.
+TEST_F(Interpreter, RecursionThroughFunctionsAndCallsSharesTheLimit) {
+  table.Register("run_script", RunScriptFunction, -1);
+  const char* via =
+      "if (argument0 <= 0) return argument1; "
+      "return run_script(argument2, argument0 - 1, argument1 + argument0, argument2)";
+  const char* hop =
+      "if (argument0 <= 0) return 0; if (argument0 mod 2) return 1 + hop(argument0 - 1, "
+      "argument1); return 1 + run_script(argument1, argument0 - 1, argument1)";
+  lookup.AddScript("via", via);
+  lookup.AddScript("hop", hop);
+  ASSERT_TRUE(CompileScripts(lang)) << lang.error.message;
+  const int32_t v = FindScript(lang, "via"), h = FindScript(lang, "hop");
+  const std::string deep = ProgramError(1, hop, 1, "Calls nested too deeply.");
+  const struct {
+    std::string src;
+    std::string expect;
+    std::string message;  // the recorded message afterwards, when one is expected
+  } cases[] = {
+      {"return via(4, 0, " + std::to_string(v) + ")", "=10", ""},  // 4 + 3 + 2 + 1
+      {"return via(0, 'z', " + std::to_string(v) + ")", "='z'", ""},
+      {"return hop(7, " + std::to_string(h) + ")", "=7", ""},
+      {"return hop(0, " + std::to_string(h) + ") + hop(2, " + std::to_string(h) + ")", "=2", ""},
+      // A failed run_script gives "ERROR" as its value, so via's chain returns it.
+      {"return via(1000000, 0, " + std::to_string(v) + ")", "='ERROR'",
+       "In script via:\r" + ProgramError(1, via, 1, "Calls nested too deeply.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    EXPECT_EQ(Run(c.src), c.expect);
+    if (!c.message.empty()) {
+      EXPECT_EQ(lang.error.message, c.message);
+    }
+    EXPECT_EQ(lang.exec.arg_depth, 0);
+    EXPECT_EQ(lang.exec.depth, 0);
+  }
+  // Both ways in turn: every script level on the way out adds its prefix to the first error.
+  std::string got = Run("return hop(1000001, " + std::to_string(h) + ")");
+  EXPECT_EQ(got.rfind("!In script hop:\rIn script hop:\rIn script hop:\r", 0), 0u);
+  ASSERT_GT(got.size(), deep.size());
+  EXPECT_EQ(got.substr(got.size() - deep.size()), deep);
+  EXPECT_EQ(lang.exec.arg_depth, 0);
+  EXPECT_EQ(lang.exec.depth, 0);
+  EXPECT_EQ(Run("return hop(5, " + std::to_string(h) + ") + via(2, 1, " + std::to_string(v) + ")"),
+            "=9");  // 5, then 1 + 2 + 1
 }
 
 TEST_F(Interpreter, ExpressionsAndConstantCode) {
