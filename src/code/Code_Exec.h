@@ -101,6 +101,7 @@ struct XNode {
   int32_t count = 0;
   const XNode* const* list = nullptr;  // statements of a block or switch, call arguments
   BuiltinHandler handler = nullptr;    // built-in function calls
+  RealForm real = nullptr;             // and the built-in's real form (FunctionEntry::real)
   RValue value;
   std::vector<const XNode*> kids;  // storage behind `list`
 };

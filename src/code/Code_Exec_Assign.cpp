@@ -280,6 +280,50 @@ int StAddLocalRun(const XNode& n, XFrame& f, RValue& slot) {
 }
 
 template <bool Minus>
+[[gnu::noinline]] int AddLocalElementSlow(const XNode& n, XFrame& f, RValue& slot) {
+  return StAddLocalRun<Minus>(n, f, slot);
+}
+
+// StAddLocalRun for an e that is an element a[i, j] of a variable of a list owner: with both
+// indices read in place and a row of reals holding the element, the element is added straight
+// to x, with no value made in between. Nothing is changed before the element is found (a look
+// changes nothing), so anything else takes StAddLocalRun's steps from the start.
+template <bool Minus, int Owner>
+int StAddLocalElement(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& e = *n.b;
+  RVariable* var = LocalVar(*n.a, f);
+  int64_t i, j;
+  if (var && var->value.kind == RValue::kReal && PeekIndex(*e.c, f, i) && PeekIndex(*e.d, f, j) &&
+      (i | j) != 0)
+    if (const RVariable* a = FindVar<Owner, true>(e, f))
+      if (static_cast<size_t>(i) < a->rows.size())
+        if (const double* p = a->rows[static_cast<size_t>(i)].RealAt(static_cast<size_t>(j)))
+            [[likely]] {
+          double x = Minus ? var->value.real - *p : var->value.real + *p;
+          var->value.real = x;
+          WriteSlotReal(f, slot, x);
+          return kExecNormal;
+        }
+  return AddLocalElementSlow<Minus>(n, f, slot);
+}
+
+template <bool Minus>
+XFn AddLocalElementOf(int32_t owner) {
+  switch (owner) {
+    case kOwnerLocal:
+      return &StAddLocalElement<Minus, kOwnerLocal>;
+    case kOwnerUnqualified:
+      return &StAddLocalElement<Minus, kOwnerUnqualified>;
+    case kOwnerSelf:
+      return &StAddLocalElement<Minus, kOwnerSelf>;
+    case kOwnerOther:
+      return &StAddLocalElement<Minus, kOwnerOther>;
+    default:
+      return &StAddLocalElement<Minus, kOwnerGlobal>;
+  }
+}
+
+template <bool Minus>
 XFn AddLocalFn(uint8_t right) {
   switch (right) {
     case kAccessRun:
@@ -386,6 +430,13 @@ XFn CombineListFn(int32_t owner, bool indexed) {
 }
 XFn AddListFn(int32_t owner, bool minus) {
   return minus ? ByOwnerIndexed<AddList, true>(owner) : ByOwnerIndexed<AddList, false>(owner);
+}
+int AddLocalValue(const XNode& n, XFrame& f, RValue& slot, const RValue& v) {
+  return CombineListWith<kOwnerLocal, false>(n, f, slot, 0, v);
+}
+
+XFn AddLocalElementFn(bool minus, int32_t owner) {
+  return minus ? AddLocalElementOf<true>(owner) : AddLocalElementOf<false>(owner);
 }
 XFn AddLocalFn(bool minus, uint8_t right) {
   return minus ? AddLocalFn<true>(right) : AddLocalFn<false>(right);

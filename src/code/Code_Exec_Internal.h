@@ -386,9 +386,13 @@ int ExCallScript(const XNode& n, XFrame& f, RValue& out);
 int StCallScript(const XNode& n, XFrame& f, RValue& slot);
 int CallExtension(const XNode& n, XFrame& f, RValue& out);
 // The function of a call node (any of the above) that evaluates its arguments without a loop,
-// by the node's argument count; the node's own function for counts above three and for
-// extension functions.
+// by the node's argument count (a built-in with a real form and one argument: one that calls
+// the form); the node's own function for counts above three and for extension functions.
 XFn CallFn(const XNode& n);
+
+// `x += f(...)` or `x -= f(...)` (minus) for a local x and a built-in call node whose function
+// CallFn chose; null for other calls and for a built-in with a real form.
+XFn AddLocalCallFn(bool minus, const XNode& call);
 
 // Rewrites a general tree (BuildProgram's) with the fast nodes, operands first; counts the
 // nodes it changes in XProgram::specialised (Code_Specialise).
@@ -419,5 +423,9 @@ XFn UpdateLocalFn(int32_t op, uint8_t right);
 XFn AddListFn(int32_t owner, bool minus);
 // AddListFn for a local x, by the access of e (SpecialAccess), e run too.
 XFn AddLocalFn(bool minus, uint8_t right);
+// StAddLocalRun's steps once e's value v is known and is not added in place.
+int AddLocalValue(const XNode& n, XFrame& f, RValue& slot, const RValue& v);
+// AddLocalFn for e an element a[i, j] of a variable of list owner `owner` (ReadListFn's node).
+XFn AddLocalElementFn(bool minus, int32_t owner);
 
 }  // namespace zorvex

@@ -195,6 +195,11 @@ class Specialiser {
     if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
       n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
                    : AddListFn(target.owner, n.op == tk::kMinus);
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && IsElement(*n.b))
+      n.fn = AddLocalElementFn(n.op == tk::kMinus, n.b->owner);
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->kind == tk::kFunction &&
+        n.b->op < kScriptIdBase)
+      if (XFn fn = AddLocalCallFn(n.op == tk::kMinus, *n.b)) n.fn = fn;
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
         value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {
@@ -202,6 +207,13 @@ class Specialiser {
       if (local && value.b->access != kAccessRun)
         if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
     }
+  }
+
+  // An element a[i, j] of a variable of a list owner, read by ReadListFn's node.
+  static bool IsElement(const XNode& e) {
+    return (e.kind == tk::kVariable || e.kind == tk::kFixedVariable) && e.owner_fixed &&
+           e.op > kLastBuiltinVariableId && IsListOwner(e.owner) && e.nindex == 2 &&
+           e.fn == ReadListFn(e.owner, true);
   }
 
   // A `for` whose step adds to a plain variable and whose condition has a truth test is
