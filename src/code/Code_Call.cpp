@@ -189,15 +189,6 @@ int CallBuiltinNode(const XNode& n, XFrame& f, RValue& out) {
   return CallBuiltinNode<1>(n, f, out);
 }
 
-// The real form of a call node: Form when the node knows it (inlined), else the entry's.
-template <RealForm Form>
-[[gnu::always_inline]] inline bool ApplyForm(const XNode& n, double x, double& r) {
-  if constexpr (Form != nullptr)
-    return Form(x, r);
-  else
-    return n.real(x, r);
-}
-
 // A built-in with a real form (FunctionEntry::real) called with one argument: a real argument
 // goes through the form, without an argument frame. Anything else takes the general node's
 // steps: an argument that is run is run once, and handed over; one read in place is read

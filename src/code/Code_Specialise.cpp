@@ -125,6 +125,7 @@ class Specialiser {
         Operands(n);
         break;
     }
+    n.peek = PeekFn(n);
     Count(before, n);
   }
 
@@ -188,6 +189,8 @@ class Specialiser {
     if (!list) return;
     n.fn = n.op == tk::kAssign ? SetListFn(target.owner, target.nindex != 0)
                                : CombineListFn(target.owner, target.nindex != 0);
+    if (n.op == tk::kAssign && target.nindex == 2 && n.b->access == kAccessRun && n.b->peek)
+      n.fn = SetElementPeekFn(target.owner);
     if (target.nindex != 0) return;
     if (target.access != kAccessListVar) ++rewritten;
     target.access = kAccessListVar;
@@ -200,6 +203,9 @@ class Specialiser {
     if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->kind == tk::kFunction &&
         n.b->op < kScriptIdBase)
       if (XFn fn = AddLocalCallFn(n.op == tk::kMinus, *n.b)) n.fn = fn;
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->access == kAccessRun &&
+        n.b->peek)
+      n.fn = AddLocalPeekFn(n.op == tk::kMinus);
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
         value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {

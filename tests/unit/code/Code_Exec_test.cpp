@@ -469,9 +469,10 @@ TEST_F(Interpreter, ProgramsAndTheirResults) {
   EXPECT_GE(n, 150);
 }
 
-// The fast calls of built-ins with a real form, `x += a[i, j]` and `x += f(...)` on a local
-// against the general nodes: the same results, errors (message and place) and calls, for reals,
-// strings, values a form refuses, missing variables and elements, and arrays grown by writes.
+// The fast calls of built-ins with a real form, `x += a[i, j]`, `x += f(...)` and `x += e`
+// (e read only) on a local, and `a[i, j] = e` against the general nodes: the same results, errors
+// (message and place) and calls, for reals, strings, values a form refuses, missing variables and
+// elements, and arrays grown by writes.
 TEST_F(Interpreter, FastCallsAndElementSumsAgreeWithTheGeneralNodes) {
   const struct {
     const char* src;
@@ -548,6 +549,35 @@ TEST_F(Interpreter, FastCallsAndElementSumsAgreeWithTheGeneralNodes) {
       {"var x; x += rec(1)", "!8:Unknown variable x", "1"},
       {"var x; x = 1; x += rec(q)", "!24:Unknown variable q", ""},
       {"var x; x = 1; x += twice(4); return x", "=9", ""},
+      // x += e on a local, e read only (forms, negation, + - *): added without a value; a
+      // string, a refused real or a missing variable takes the general steps from the start.
+      {"var i, x; x = 1; i = 4; x += absf(-i) + half(i); return x", "=7", ""},
+      {"var i, x; x = 10; i = 4; x -= absf(-i) + half(i); return x", "=4", ""},
+      {"var i, x; x = 1; i = -4; x += absf(i) + half(i); return x", "=4", "neg"},
+      {"var i, x; x = 0; i = -2; x += half(i) * half(-i); return x", "=-1", "neg"},
+      {"var i, x; x = 'a'; i = 'b'; x += half(i) + absf(i); return x", "='as:bstr'", ""},
+      {"var i, j, x; x = 1; i = 2; j = 3; x += i * j - 1; x -= -j; return x", "=9", ""},
+      {"var x; y = 3; x = 0; x += half(y) + argument0; return x", "=1.5", ""},
+      {"var x; x = 0; x += half(rec(4)) + 1; return x", "=3", "4"},
+      {"var i, x; x = 'a'; i = 2; x += half(i) + i", "!27:Wrong type of arguments to +."},
+      {"var i, x; i = 2; x += half(i) + i", "!18:Unknown variable x"},
+      {"var i, x; x = 0; x += half(i) + 1", "!28:Unknown variable i"},
+      {"var i, x; x = 0; i = 'q'; x += absf(-i) + 1",
+       "!38:Wrong type of arguments to unary operator."},
+      // a[i, j] = e, e read only: the real goes to its row; the scalar, new rows, mixed rows,
+      // strings and errors as the general steps give them.
+      {"var i, j; i = 1; j = 2; a[i, j] = absf(-i) + half(j); return a[1, 2]", "=2", ""},
+      {"var i, j; i = 0; j = 0; a[i, j] = i + 5; return a", "=5", ""},
+      {"var i, j; i = 3; j = 1; a[i, j] = i * j; return a[3, 1] + a[3, 0]", "=3", ""},
+      {"var i, j; a[1, 0] = 's'; i = 1; j = 1; a[i, j] = i + j; return a[1, 1]", "=2", ""},
+      {"var i, j; i = 1; j = 2; a[i, j] = half('ab' + 'c'); return a[1, 2]", "='s:abc'", ""},
+      {"var i, j; i = 1; j = 1; a[i, j] = half(-j); return a[1, 1]", "=-1", "neg"},
+      {"var i, j, b; i = 1; j = 0; b[i, j] = i - 3; return b[1, 0]", "=-2", ""},
+      {"var i, j; i = 1; j = 1; global.g[i, j] = i + j; return global.g[1, 1]", "=2", ""},
+      {"var i; i = 2; other.b[i, i] = i * i; return other.b[2, 2]", "=4", ""},
+      {"var i, j; i = 1; j = 2; a[i, j] = i + k", "!39:Unknown variable k"},
+      {"var i, j; i = -1; j = 2; a[i, j] = i + j", "!28:Negative array index"},
+      {"var i, j; i = 1; j = 'z'; a[i, j] = i + 1", "!32:Wrong type of array index"},
   };
   const bool was = Specialising();
   for (const auto& c : cases) {
