@@ -66,6 +66,33 @@ template <int N>
   }
 }
 
+// EvalArgumentsOf for a built-in: `-x` for a local x holding a real is negated in place too
+// (ExNegate's steps for a real; anything else runs its node, which reports).
+template <int N>
+[[gnu::always_inline]] inline int EvalBuiltinArgumentsOf(const XNode& n, XFrame& f, RValue* args) {
+  if constexpr (N == kAnyCount) {
+    return EvalArguments(n, f, args);
+  } else {
+    for (int i = 0; i < N; ++i) {
+      const XNode& e = *n.list[i];
+      if (e.access == kAccessListVar && e.list_sel == kListLocal) {
+        if (const RVariable* v = LocalVar(e, f)) {
+          CopyValue(args[i], v->value);
+          continue;
+        }
+      } else if (e.peek == &PeekNegateLocal) {
+        const RVariable* v = LocalVar(*e.a, f);
+        if (v && v->value.kind == RValue::kReal) {
+          args[i].SetReal(-v->value.real);
+          continue;
+        }
+      }
+      if (Eval(e, f, args[i])) return kExecError;
+    }
+    return kExecNormal;
+  }
+}
+
 // The entries after a call's arguments read as real 0. Buffers are reused: only the entries
 // below the buffer's clean mark can hold anything else.
 inline void ZeroRest(RValue* args, int from, int& dirty) {
@@ -169,7 +196,7 @@ template <int N>
 int CallBuiltinNode(const XNode& n, XFrame& f, RValue& out) {
   const int count = CountOf<N>(n);
   ArgumentScope scope(f.lang.exec, count);
-  if (EvalArgumentsOf<N>(n, f, scope.args)) return kExecError;
+  if (EvalBuiltinArgumentsOf<N>(n, f, scope.args)) return kExecError;
   out.SetReal(0);
   // The language is attached to its game (see CCode::Execute).
   if (n.handler) n.handler(*f.lang.host, f.self, f.other, count, scope.args, out);
@@ -250,7 +277,7 @@ int StAddLocalCall(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& call = *n.b;
   const int count = CountOf<N>(call);
   ArgumentScope scope(f.lang.exec, count + 1);
-  if (EvalArgumentsOf<N>(call, f, scope.args)) return kExecError;
+  if (EvalBuiltinArgumentsOf<N>(call, f, scope.args)) return kExecError;
   RValue& v = scope.args[count];
   v.SetReal(0);
   if (call.handler) call.handler(*f.lang.host, f.self, f.other, count, scope.args, v);

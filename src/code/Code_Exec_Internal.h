@@ -410,6 +410,8 @@ XFn CallFn(const XNode& n);
 
 // The XPeek of a node whose operands have theirs (Code_Peek), or null for a node that has none.
 XPeek PeekFn(const XNode& n);
+// The XPeek of `-x` for a local x, which a built-in's arguments take inline (Code_Call).
+bool PeekNegateLocal(const XNode& n, XFrame& f, double& r);
 
 // `x += f(...)` or `x -= f(...)` (minus) for a local x and a built-in call node whose function
 // CallFn chose; null for other calls and for a built-in with a real form.

@@ -134,11 +134,16 @@ XPeek FormPeek(const XNode& n) {
 
 }  // namespace
 
+bool PeekNegateLocal(const XNode& n, XFrame& f, double& r) {
+  return PeekNegatePlain<kAccessLocal>(n, f, r);
+}
+
 XPeek PeekFn(const XNode& n) {
   if (n.access != kAccessRun) return ByPlainAccess<Plain>(SpecialAccess(n));
   switch (n.kind) {
     case tk::kUnary:
       if (n.op != tk::kMinus) return nullptr;
+      if (SpecialAccess(*n.a) == kAccessLocal) return &PeekNegateLocal;
       if (n.a->access != kAccessRun) return ByPlainAccess<NegatePlain>(SpecialAccess(*n.a));
       return n.a->peek ? &PeekNegate : nullptr;
     case tk::kBinary:

@@ -54,10 +54,21 @@ int ArgumentNumber(const std::string& name) {
   return k < kArgumentCount ? k : -1;
 }
 
+// An expression that calls no script (built-ins it may call).
+bool CallsNoScript(const XNode* e) {
+  if (!e) return true;
+  if (e->kind == tk::kFunction && e->op >= kScriptIdBase) return false;
+  for (int32_t i = 0; i < e->count; ++i)
+    if (!CallsNoScript(e->list[i])) return false;
+  return CallsNoScript(e->a) && CallsNoScript(e->b) && CallsNoScript(e->c) && CallsNoScript(e->d);
+}
+
 // `x = e` or `x op= e` with x a variable of a list owner without index and e calling
-// nothing: running it changes x alone.
+// nothing: running it changes x alone. A local x only its own code can change, so for it e
+// may call built-ins too.
 bool PlainAssignment(const XNode& n) {
-  return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar && n.b && n.b->pure;
+  if (n.kind != tk::kAssign || !n.a || n.a->access != kAccessListVar || !n.b) return false;
+  return n.b->pure || (n.a->list_sel == kListLocal && CallsNoScript(n.b));
 }
 
 // What a rewrite may change in a node.

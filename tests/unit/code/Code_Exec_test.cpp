@@ -564,6 +564,12 @@ TEST_F(Interpreter, FastCallsAndElementSumsAgreeWithTheGeneralNodes) {
       {"var i, x; x = 0; x += half(i) + 1", "!28:Unknown variable i"},
       {"var i, x; x = 0; i = 'q'; x += absf(-i) + 1",
        "!38:Wrong type of arguments to unary operator."},
+      // Loops ending in x op= e on a local, e calling built-ins: the last value of x.
+      {"var i, x; x = 0; for (i = 0; i < 4; i += 1) x += half(i)", "=3", ""},
+      {"var i, x; x = 0; for (i = 0; i < 3; i += 1) x -= rec(i)", "=-3", "0 1 2"},
+      {"var x; x = 16; repeat (3) x -= absf(x) / 4", "=6.75", ""},
+      {"var i, x; x = 0; i = 0; while (i < 5) i += half(4) + absf(-x)", "=6", ""},
+      {"var i, x; x = 0; for (i = 0; i < 3; i += 1) x += twice(i)", "=6", ""},
       // a[i, j] = e, e read only: the real goes to its row; the scalar, new rows, mixed rows,
       // strings and errors as the general steps give them.
       {"var i, j; i = 1; j = 2; a[i, j] = absf(-i) + half(j); return a[1, 2]", "=2", ""},
