@@ -340,8 +340,9 @@ template <int Owner>
 // StSetList for a[i, j] = e with e that peeks: with both indices read in place and e a real,
 // the real goes to its row without a value made in between. Anything else takes StSetList's
 // steps from the start, nothing having been changed.
+// Flattened so that the row's append stays inline (the compiler calls it otherwise).
 template <int Owner>
-int StSetElementPeek(const XNode& n, XFrame& f, RValue& slot) {
+[[gnu::flatten]] int StSetElementPeek(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& t = *n.a;
   const XNode& value = *n.b;
   int64_t i, j;
