@@ -64,11 +64,19 @@ bool CallsNoScript(const XNode* e) {
 }
 
 // `x = e` or `x op= e` with x a variable of a list owner without index and e calling
-// nothing: running it changes x alone. A local x only its own code can change, so for it e
-// may call built-ins too.
+// nothing: running it changes x alone.
 bool PlainAssignment(const XNode& n) {
-  if (n.kind != tk::kAssign || !n.a || n.a->access != kAccessListVar || !n.b) return false;
-  return n.b->pure || (n.a->list_sel == kListLocal && CallsNoScript(n.b));
+  return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar && n.b && n.b->pure;
+}
+
+// A loop body whose result slot can be written once, after the loop: a plain assignment, or
+// one to a local x whose e calls built-ins (no script), since only this code changes a local.
+// The loop's other parts must call nothing, or a built-in there could change a variable
+// that is not local.
+bool PlainBody(const XNode& n) {
+  if (PlainAssignment(n)) return true;
+  return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar &&
+         n.a->list_sel == kListLocal && n.b && CallsNoScript(n.b);
 }
 
 // What a rewrite may change in a node.
@@ -116,7 +124,7 @@ class Specialiser {
       case tk::kRepeat:
         Operands(n);
         // The repeat count is taken once; a while condition must call nothing.
-        n.slot_once = (n.kind == tk::kRepeat || n.a->pure) && PlainAssignment(*n.b);
+        n.slot_once = (n.kind == tk::kRepeat || n.a->pure) && PlainBody(*n.b);
         break;
       case tk::kFor:
         Operands(n);
@@ -250,8 +258,7 @@ class Specialiser {
     // The condition must call nothing and the step must be a plain assignment to another
     // variable.
     const XNode& body = *n.d;
-    n.slot_once =
-        n.b->pure && PlainAssignment(body) && PlainAssignment(step) && step.a->op != body.a->op;
+    n.slot_once = n.b->pure && PlainBody(body) && PlainAssignment(step) && step.a->op != body.a->op;
   }
 
   const CLanguage& lang_;
