@@ -207,6 +207,7 @@ class Builder {
     } else {
       const FunctionEntry* e = lang_.functions ? lang_.functions->Entry(n.op) : nullptr;
       n.handler = e ? e->handler : nullptr;
+      n.real = e ? e->real : nullptr;
     }
     return n;
   }

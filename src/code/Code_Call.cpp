@@ -9,6 +9,7 @@
 #include "code/Code_Language.h"
 #include "code/Code_Lookup.h"
 #include "code/Code_Main.h"
+#include "code/Code_RealForm.h"
 
 namespace zorvex {
 
@@ -59,6 +60,33 @@ template <int N>
           CopyValue(args[i], v->value);
           continue;
         }
+      if (Eval(e, f, args[i])) return kExecError;
+    }
+    return kExecNormal;
+  }
+}
+
+// EvalArgumentsOf for a built-in: `-x` for a local x holding a real is negated in place too
+// (ExNegate's steps for a real; anything else runs its node, which reports).
+template <int N>
+[[gnu::always_inline]] inline int EvalBuiltinArgumentsOf(const XNode& n, XFrame& f, RValue* args) {
+  if constexpr (N == kAnyCount) {
+    return EvalArguments(n, f, args);
+  } else {
+    for (int i = 0; i < N; ++i) {
+      const XNode& e = *n.list[i];
+      if (e.access == kAccessListVar && e.list_sel == kListLocal) {
+        if (const RVariable* v = LocalVar(e, f)) {
+          CopyValue(args[i], v->value);
+          continue;
+        }
+      } else if (e.peek == &PeekNegateLocal) {
+        const RVariable* v = LocalVar(*e.a, f);
+        if (v && v->value.kind == RValue::kReal) {
+          args[i].SetReal(-v->value.real);
+          continue;
+        }
+      }
       if (Eval(e, f, args[i])) return kExecError;
     }
     return kExecNormal;
@@ -178,12 +206,113 @@ template <int N>
 int CallBuiltinNode(const XNode& n, XFrame& f, RValue& out) {
   const int count = CountOf<N>(n);
   ArgumentScope scope(f.lang.exec, count);
-  if (EvalArgumentsOf<N>(n, f, scope.args)) return kExecError;
+  if (EvalBuiltinArgumentsOf<N>(n, f, scope.args)) return kExecError;
   out.SetReal(0);
   // The language is attached to its game (see CCode::Execute).
   if (n.handler) n.handler(*f.lang.host, f.self, f.other, count, scope.args, out);
   return kExecNormal;
 }
+
+// The general node's steps once its one argument has been evaluated (into v).
+[[gnu::noinline]] int CallWithArgument(const XNode& n, XFrame& f, RValue& out, RValue& v) {
+  ArgumentScope scope(f.lang.exec, 1);
+  MoveValue(scope.args[0], std::move(v));
+  out.SetReal(0);
+  if (n.handler) n.handler(*f.lang.host, f.self, f.other, 1, scope.args, out);
+  return kExecNormal;
+}
+
+[[gnu::noinline]] int CallPlainArgument(const XNode& n, XFrame& f, RValue& out) {
+  return CallBuiltinNode<1>(n, f, out);
+}
+
+// A built-in with a real form (FunctionEntry::real) called with one argument: a real argument
+// goes through the form, without an argument frame. Anything else takes the general node's
+// steps: an argument that is run is run once, and handed over; one read in place is read
+// again there, which reports a missing variable.
+template <uint8_t Access, RealForm Form>
+int CallRealForm(const XNode& n, XFrame& f, RValue& out) {
+  const XNode& e = *n.list[0];
+  double r;
+  if constexpr (Access == kAccessRun) {
+    RValue v;
+    if (Eval(e, f, v)) return kExecError;
+    if (v.kind == RValue::kReal && ApplyForm<Form>(n, v.real, r)) [[likely]] {
+      out.SetReal(r);
+      return kExecNormal;
+    }
+    return CallWithArgument(n, f, out, v);
+  } else {
+    const RValue* v = PeekOf<Access>(e, f);
+    if (v && v->kind == RValue::kReal && ApplyForm<Form>(n, v->real, r)) [[likely]] {
+      out.SetReal(r);
+      return kExecNormal;
+    }
+    return CallPlainArgument(n, f, out);
+  }
+}
+
+template <RealForm Form>
+XFn RealFormByAccess(const XNode& n) {
+  switch (SpecialAccess(*n.list[0])) {
+    case kAccessConst:
+      return &CallRealForm<kAccessConst, Form>;
+    case kAccessArgument:
+      return &CallRealForm<kAccessArgument, Form>;
+    case kAccessLocal:
+      return &CallRealForm<kAccessLocal, Form>;
+    case kAccessListVar:
+      return &CallRealForm<kAccessListVar, Form>;
+    default:
+      return &CallRealForm<kAccessRun, Form>;
+  }
+}
+
+// The commonest forms are inlined into their nodes; the others are called through the entry.
+XFn RealFormFn(const XNode& n) {
+  if (n.real == &RealAbs) return RealFormByAccess<&RealAbs>(n);
+  if (n.real == &RealSqrt) return RealFormByAccess<&RealSqrt>(n);
+  if (n.real == &RealSign) return RealFormByAccess<&RealSign>(n);
+  if (n.real == &RealRound) return RealFormByAccess<&RealRound>(n);
+  if (n.real == &RealFloor) return RealFormByAccess<&RealFloor>(n);
+  if (n.real == &RealSqr) return RealFormByAccess<&RealSqr>(n);
+  return RealFormByAccess<nullptr>(n);
+}
+
+// `x += f(...)` and `x -= f(...)` for a local x and a built-in f without a real form: the
+// call's steps (arguments, result preset to real 0, handler) with the result in the frame
+// entry after the arguments rather than in a value of its own, then StAddLocalRun's.
+template <bool Minus, int N>
+int StAddLocalCall(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& call = *n.b;
+  const int count = CountOf<N>(call);
+  ArgumentScope scope(f.lang.exec, count + 1);
+  if (EvalBuiltinArgumentsOf<N>(call, f, scope.args)) return kExecError;
+  RValue& v = scope.args[count];
+  v.SetReal(0);
+  if (call.handler) call.handler(*f.lang.host, f.self, f.other, count, scope.args, v);
+  RVariable* var = LocalVar(*n.a, f);
+  if (var && var->value.kind == RValue::kReal && v.kind == RValue::kReal) [[likely]] {
+    double x = Minus ? var->value.real - v.real : var->value.real + v.real;
+    var->value.real = x;
+    WriteSlotReal(f, slot, x);
+    return kExecNormal;
+  }
+  return AddLocalValue(n, f, slot, v);
+}
+
+template <int N>
+struct AddLocalCall {
+  static int Run(const XNode& n, XFrame& f, RValue& slot) {
+    return StAddLocalCall<false, N>(n, f, slot);
+  }
+};
+template <int N>
+struct SubtractLocalCall {
+  static int Run(const XNode& n, XFrame& f, RValue& slot) {
+    return StAddLocalCall<true, N>(n, f, slot);
+  }
+};
 
 // The function of a call node by its argument count, from the general one (Fn<kAnyCount>).
 template <template <int> class Fn>
@@ -235,6 +364,7 @@ int StCallScript(const XNode& n, XFrame& f, RValue& slot) {
 }
 
 XFn CallFn(const XNode& n) {
+  if (n.fn == CallBuiltin && n.count == 1 && n.real) return RealFormFn(n);
   if (n.fn == CallBuiltin) return ByArgumentCount<BuiltinCall>(n.count);
   if (n.fn == ExCallScript) return ByArgumentCount<ScriptCallExpression>(n.count);
   if (n.fn == StCallScript) return ByArgumentCount<ScriptCallStatement>(n.count);
@@ -267,6 +397,12 @@ XFn SetLocalScriptFn(const XNode& n) {
       e.op < kScriptIdBase || e.op >= kExtensionIdBase)
     return nullptr;
   return &StSetLocalScript;
+}
+
+XFn AddLocalCallFn(bool minus, const XNode& call) {
+  if (call.fn == CallBuiltin || call.real || call.count >= kArgumentCount) return nullptr;
+  return minus ? ByArgumentCount<SubtractLocalCall>(call.count)
+               : ByArgumentCount<AddLocalCall>(call.count);
 }
 
 int CallExtension(const XNode& n, XFrame& f, RValue& out) {

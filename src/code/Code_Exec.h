@@ -72,6 +72,11 @@ using XFn = int (*)(const XNode& n, XFrame& f, RValue& out);
 using XTest = int (*)(const XNode& n, XFrame& f);
 constexpr int kTestFalse = 0;
 constexpr int kTestTrue = 1;
+// The value of an expression that only reads (plain operands, negation, + - *, built-ins with
+// a real form) when it is a real that its node would give without an error: true with the
+// real in r. False otherwise, having changed nothing, so that the caller can take the general
+// steps from the start. Set by Specialise where the shape allows it, else null.
+using XPeek = bool (*)(const XNode& n, XFrame& f, double& r);
 
 struct XNode {
   // Fields read on every visit come first.
@@ -102,6 +107,8 @@ struct XNode {
   int32_t count = 0;
   const XNode* const* list = nullptr;  // statements of a block or switch, call arguments
   BuiltinHandler handler = nullptr;    // built-in function calls
+  RealForm real = nullptr;             // and the built-in's real form (FunctionEntry::real)
+  XPeek peek = nullptr;
   // Script calls: the code of the script as the lookup `script_lookup` gave it, so that a
   // call asks the language only when another lookup has taken over.
   mutable const CLanguageLookup* script_lookup = nullptr;

@@ -280,6 +280,103 @@ int StAddLocalRun(const XNode& n, XFrame& f, RValue& slot) {
 }
 
 template <bool Minus>
+[[gnu::noinline]] int AddLocalElementSlow(const XNode& n, XFrame& f, RValue& slot) {
+  return StAddLocalRun<Minus>(n, f, slot);
+}
+
+// StAddLocalRun for an e that is an element a[i, j] of a variable of a list owner: with both
+// indices read in place and a row of reals holding the element, the element is added straight
+// to x, with no value made in between. Nothing is changed before the element is found (a look
+// changes nothing), so anything else takes StAddLocalRun's steps from the start.
+template <bool Minus, int Owner>
+int StAddLocalElement(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& e = *n.b;
+  RVariable* var = LocalVar(*n.a, f);
+  int64_t i, j;
+  if (var && var->value.kind == RValue::kReal && PeekIndex(*e.c, f, i) && PeekIndex(*e.d, f, j) &&
+      (i | j) != 0)
+    if (const RVariable* a = FindVar<Owner, true>(e, f))
+      if (static_cast<size_t>(i) < a->rows.size())
+        if (const double* p = a->rows[static_cast<size_t>(i)].RealAt(static_cast<size_t>(j)))
+            [[likely]] {
+          double x = Minus ? var->value.real - *p : var->value.real + *p;
+          var->value.real = x;
+          WriteSlotReal(f, slot, x);
+          return kExecNormal;
+        }
+  return AddLocalElementSlow<Minus>(n, f, slot);
+}
+
+// StAddLocalRun for an e that peeks (XPeek): a real e is added straight to x, with no value
+// made in between; anything else takes StAddLocalRun's steps from the start, the peek having
+// changed nothing.
+template <bool Minus>
+int StAddLocalPeek(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& e = *n.b;
+  RVariable* var = LocalVar(*n.a, f);
+  double v;
+  if (var && var->value.kind == RValue::kReal && e.peek(e, f, v)) [[likely]] {
+    double x = Minus ? var->value.real - v : var->value.real + v;
+    var->value.real = x;
+    WriteSlotReal(f, slot, x);
+    return kExecNormal;
+  }
+  return AddLocalElementSlow<Minus>(n, f, slot);
+}
+
+template <int Owner>
+[[gnu::noinline]] int SetElementSlow(const XNode& n, XFrame& f, RValue& slot) {
+  return StSetList<Owner, true>(n, f, slot);
+}
+
+// The write of StSetList's first branch for a real x, away from rows[i].
+[[gnu::noinline]] void WriteRealElement(RVariable& var, int64_t c, double x) {
+  if (c == 0)
+    var.value.SetReal(x);
+  else
+    WriteElement(var, c, RValue(x));
+}
+
+// StSetList for a[i, j] = e with e that peeks: with both indices read in place and e a real,
+// the real goes to its row without a value made in between. Anything else takes StSetList's
+// steps from the start, nothing having been changed.
+// Flattened so that the row's append stays inline (the compiler calls it otherwise).
+template <int Owner>
+[[gnu::flatten]] int StSetElementPeek(const XNode& n, XFrame& f, RValue& slot) {
+  const XNode& t = *n.a;
+  const XNode& value = *n.b;
+  int64_t i, j;
+  double x;
+  if (PeekIndex(*t.c, f, i) && PeekIndex(*t.d, f, j) && value.peek(value, f, x)) [[likely]] {
+    RVariable& var = ObtainVar<Owner>(t, f);
+    WriteSlotReal(f, slot, x);
+    if ((i | j) != 0 && static_cast<size_t>(i) < var.rows.size()) [[likely]] {
+      var.rows[static_cast<size_t>(i)].SetReal(static_cast<size_t>(j), x);
+      return kExecNormal;
+    }
+    WriteRealElement(var, i * kRow + j, x);
+    return kExecNormal;
+  }
+  return SetElementSlow<Owner>(n, f, slot);
+}
+
+template <bool Minus>
+XFn AddLocalElementOf(int32_t owner) {
+  switch (owner) {
+    case kOwnerLocal:
+      return &StAddLocalElement<Minus, kOwnerLocal>;
+    case kOwnerUnqualified:
+      return &StAddLocalElement<Minus, kOwnerUnqualified>;
+    case kOwnerSelf:
+      return &StAddLocalElement<Minus, kOwnerSelf>;
+    case kOwnerOther:
+      return &StAddLocalElement<Minus, kOwnerOther>;
+    default:
+      return &StAddLocalElement<Minus, kOwnerGlobal>;
+  }
+}
+
+template <bool Minus>
 XFn AddLocalFn(uint8_t right) {
   switch (right) {
     case kAccessRun:
@@ -386,6 +483,30 @@ XFn CombineListFn(int32_t owner, bool indexed) {
 }
 XFn AddListFn(int32_t owner, bool minus) {
   return minus ? ByOwnerIndexed<AddList, true>(owner) : ByOwnerIndexed<AddList, false>(owner);
+}
+int AddLocalValue(const XNode& n, XFrame& f, RValue& slot, const RValue& v) {
+  return CombineListWith<kOwnerLocal, false>(n, f, slot, 0, v);
+}
+
+XFn AddLocalPeekFn(bool minus) {
+  return minus ? &StAddLocalPeek<true> : &StAddLocalPeek<false>;
+}
+XFn SetElementPeekFn(int32_t owner) {
+  switch (owner) {
+    case kOwnerLocal:
+      return &StSetElementPeek<kOwnerLocal>;
+    case kOwnerUnqualified:
+      return &StSetElementPeek<kOwnerUnqualified>;
+    case kOwnerSelf:
+      return &StSetElementPeek<kOwnerSelf>;
+    case kOwnerOther:
+      return &StSetElementPeek<kOwnerOther>;
+    default:
+      return &StSetElementPeek<kOwnerGlobal>;
+  }
+}
+XFn AddLocalElementFn(bool minus, int32_t owner) {
+  return minus ? AddLocalElementOf<true>(owner) : AddLocalElementOf<false>(owner);
 }
 XFn AddLocalFn(bool minus, uint8_t right) {
   return minus ? AddLocalFn<true>(right) : AddLocalFn<false>(right);

@@ -146,6 +146,24 @@ inline const RValue* Operand(const XNode& e, XFrame& f, RValue& scratch) {
   return Eval(e, f, scratch) ? nullptr : &scratch;
 }
 
+// The real form of a call node: Form when the node knows it (inlined), else the entry's.
+template <RealForm Form>
+[[gnu::always_inline]] inline bool ApplyForm(const XNode& n, double x, double& r) {
+  if constexpr (Form != nullptr)
+    return Form(x, r);
+  else
+    return n.real(x, r);
+}
+
+// The value of a plain operand when it is a real, without an error (PeekOf).
+template <uint8_t Access>
+[[gnu::always_inline]] inline bool PeekRealOf(const XNode& e, XFrame& f, double& r) {
+  const RValue* v = PeekOf<Access>(e, f);
+  if (!v || v->kind != RValue::kReal) return false;
+  r = v->real;
+  return true;
+}
+
 // ---- references ----
 
 int CheckIndex(const XNode& e, XFrame& f, const RValue* v, int64_t& out);
@@ -386,11 +404,20 @@ int ExCallScript(const XNode& n, XFrame& f, RValue& out);
 int StCallScript(const XNode& n, XFrame& f, RValue& slot);
 int CallExtension(const XNode& n, XFrame& f, RValue& out);
 // The function of a call node (any of the above) that evaluates its arguments without a loop,
-// by the node's argument count; the node's own function for counts above three and for
-// extension functions.
+// by the node's argument count (a built-in with a real form and one argument: one that calls
+// the form); the node's own function for counts above three and for extension functions.
 XFn CallFn(const XNode& n);
 // `x = s(...)` with x a local without index and s a script; null for other assignments.
 XFn SetLocalScriptFn(const XNode& n);
+
+// The XPeek of a node whose operands have theirs (Code_Peek), or null for a node that has none.
+XPeek PeekFn(const XNode& n);
+// The XPeek of `-x` for a local x, which a built-in's arguments take inline (Code_Call).
+bool PeekNegateLocal(const XNode& n, XFrame& f, double& r);
+
+// `x += f(...)` or `x -= f(...)` (minus) for a local x and a built-in call node whose function
+// CallFn chose; null for other calls and for a built-in with a real form.
+XFn AddLocalCallFn(bool minus, const XNode& call);
 
 // Rewrites a general tree (BuildProgram's) with the fast nodes, operands first; counts the
 // nodes it changes in XProgram::specialised (Code_Specialise).
@@ -421,5 +448,13 @@ XFn UpdateLocalFn(int32_t op, uint8_t right);
 XFn AddListFn(int32_t owner, bool minus);
 // AddListFn for a local x, by the access of e (SpecialAccess), e run too.
 XFn AddLocalFn(bool minus, uint8_t right);
+// StAddLocalRun's steps once e's value v is known and is not added in place.
+int AddLocalValue(const XNode& n, XFrame& f, RValue& slot, const RValue& v);
+// AddLocalFn for an e run that has an XPeek.
+XFn AddLocalPeekFn(bool minus);
+// SetListFn for a target a[i, j] of list owner `owner` and a value run that has an XPeek.
+XFn SetElementPeekFn(int32_t owner);
+// AddLocalFn for e an element a[i, j] of a variable of list owner `owner` (ReadListFn's node).
+XFn AddLocalElementFn(bool minus, int32_t owner);
 
 }  // namespace zorvex

@@ -5,11 +5,13 @@
 
 namespace zorvex {
 
-int32_t CFunctionTable::Register(std::string_view name, BuiltinHandler handler, int32_t argc) {
+int32_t CFunctionTable::Register(std::string_view name, BuiltinHandler handler, int32_t argc,
+                                 RealForm real) {
   FunctionEntry e;
   e.name = std::string(name.substr(0, kMaxFunctionNameLength));
   e.handler = handler;
   e.argc = argc;
+  e.real = argc == 1 ? real : nullptr;
   int32_t id = Count();
   by_name_.emplace(e.name, id);  // the first entry of a name wins
   entries_.push_back(std::move(e));

@@ -28,10 +28,17 @@ constexpr size_t kMaxFunctionNameLength = 64;
 using BuiltinHandler = void (*)(CCallHost& host, CInstanceCore* self, CInstanceCore* other,
                                 int argc, RValue* args, RValue& result);
 
+// The real form of a built-in of one argument that reads no state and writes nothing but its
+// result: r for the real x, or false where the handler reports an error instead. The handler
+// gives the same result for a real argument; the interpreter calls the form without an
+// argument frame and leaves everything else to the handler.
+using RealForm = bool (*)(double x, double& r);
+
 struct FunctionEntry {
   std::string name;
   BuiltinHandler handler = nullptr;
   int32_t argc = 0;  // 0..16, or -1 for any count up to 16
+  RealForm real = nullptr;
 };
 
 // A row of a family's constant table of built-ins, in registration order (see RegisterBuiltins).
@@ -44,7 +51,8 @@ struct BuiltinSpec {
 class CFunctionTable {
  public:
   // Appends an entry; its position is its id. Names longer than 64 characters are cut.
-  int32_t Register(std::string_view name, BuiltinHandler handler, int32_t argc);
+  int32_t Register(std::string_view name, BuiltinHandler handler, int32_t argc,
+                   RealForm real = nullptr);
   // The first built-in of that name, or -1.
   int32_t Find(std::string_view name) const;
   const FunctionEntry* Entry(int32_t id) const {

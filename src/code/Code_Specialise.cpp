@@ -54,10 +54,29 @@ int ArgumentNumber(const std::string& name) {
   return k < kArgumentCount ? k : -1;
 }
 
+// An expression that calls no script (built-ins it may call).
+bool CallsNoScript(const XNode* e) {
+  if (!e) return true;
+  if (e->kind == tk::kFunction && e->op >= kScriptIdBase) return false;
+  for (int32_t i = 0; i < e->count; ++i)
+    if (!CallsNoScript(e->list[i])) return false;
+  return CallsNoScript(e->a) && CallsNoScript(e->b) && CallsNoScript(e->c) && CallsNoScript(e->d);
+}
+
 // `x = e` or `x op= e` with x a variable of a list owner without index and e calling
 // nothing: running it changes x alone.
 bool PlainAssignment(const XNode& n) {
   return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar && n.b && n.b->pure;
+}
+
+// A loop body whose result slot can be written once, after the loop: a plain assignment, or
+// one to a local x whose e calls built-ins (no script), since only this code changes a local.
+// The loop's other parts must call nothing, or a built-in there could change a variable
+// that is not local.
+bool PlainBody(const XNode& n) {
+  if (PlainAssignment(n)) return true;
+  return n.kind == tk::kAssign && n.a && n.a->access == kAccessListVar &&
+         n.a->list_sel == kListLocal && n.b && CallsNoScript(n.b);
 }
 
 // What a rewrite may change in a node.
@@ -105,7 +124,7 @@ class Specialiser {
       case tk::kRepeat:
         Operands(n);
         // The repeat count is taken once; a while condition must call nothing.
-        n.slot_once = (n.kind == tk::kRepeat || n.a->pure) && PlainAssignment(*n.b);
+        n.slot_once = (n.kind == tk::kRepeat || n.a->pure) && PlainBody(*n.b);
         break;
       case tk::kFor:
         Operands(n);
@@ -125,6 +144,7 @@ class Specialiser {
         Operands(n);
         break;
     }
+    n.peek = PeekFn(n);
     Count(before, n);
   }
 
@@ -188,6 +208,8 @@ class Specialiser {
     if (!list) return;
     n.fn = n.op == tk::kAssign ? SetListFn(target.owner, target.nindex != 0)
                                : CombineListFn(target.owner, target.nindex != 0);
+    if (n.op == tk::kAssign && target.nindex == 2 && n.b->access == kAccessRun && n.b->peek)
+      n.fn = SetElementPeekFn(target.owner);
     if (target.nindex != 0) return;
     if (target.access != kAccessListVar) ++rewritten;
     target.access = kAccessListVar;
@@ -195,6 +217,14 @@ class Specialiser {
     if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
       n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
                    : AddListFn(target.owner, n.op == tk::kMinus);
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && IsElement(*n.b))
+      n.fn = AddLocalElementFn(n.op == tk::kMinus, n.b->owner);
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->kind == tk::kFunction &&
+        n.b->op < kScriptIdBase)
+      if (XFn fn = AddLocalCallFn(n.op == tk::kMinus, *n.b)) n.fn = fn;
+    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->access == kAccessRun &&
+        n.b->peek)
+      n.fn = AddLocalPeekFn(n.op == tk::kMinus);
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
         value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {
@@ -203,6 +233,13 @@ class Specialiser {
         if (XFn fast = UpdateLocalFn(value.op, SpecialAccess(*value.b))) n.fn = fast;
     }
     if (XFn call = SetLocalScriptFn(n)) n.fn = call;
+  }
+
+  // An element a[i, j] of a variable of a list owner, read by ReadListFn's node.
+  static bool IsElement(const XNode& e) {
+    return (e.kind == tk::kVariable || e.kind == tk::kFixedVariable) && e.owner_fixed &&
+           e.op > kLastBuiltinVariableId && IsListOwner(e.owner) && e.nindex == 2 &&
+           e.fn == ReadListFn(e.owner, true);
   }
 
   // A `for` whose step adds to a plain variable and whose condition has a truth test is
@@ -222,8 +259,7 @@ class Specialiser {
     // The condition must call nothing and the step must be a plain assignment to another
     // variable.
     const XNode& body = *n.d;
-    n.slot_once =
-        n.b->pure && PlainAssignment(body) && PlainAssignment(step) && step.a->op != body.a->op;
+    n.slot_once = n.b->pure && PlainBody(body) && PlainAssignment(step) && step.a->op != body.a->op;
   }
 
   const CLanguage& lang_;

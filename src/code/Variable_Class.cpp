@@ -117,6 +117,10 @@ void RRow::SetSlow(size_t k, const RValue& v) {
   values_[k] = v;
 }
 
+void RRow::SetRealSlow(size_t k, double x) {
+  SetSlow(k, RValue(x));
+}
+
 void RRow::SetSlow(size_t k, RValue&& v) {
   if (!mixed_ && v.kind == RValue::kReal) {
     SetSlow(k, static_cast<const RValue&>(v));

@@ -50,6 +50,18 @@ class RRow {
     }
     SetSlow(k, v);
   }
+  // Set for a real, without a value.
+  [[gnu::always_inline]] void SetReal(size_t k, double x) {
+    if (!mixed_ && k < reals_.size()) {
+      reals_[k] = x;
+      return;
+    }
+    if (!mixed_ && k == reals_.size()) [[likely]] {
+      reals_.push_back(x);  // filling a row in order
+      return;
+    }
+    SetRealSlow(k, x);
+  }
   void Set(size_t k, RValue&& v) {
     if (v.kind == RValue::kReal)
       Set(k, static_cast<const RValue&>(v));
@@ -60,6 +72,7 @@ class RRow {
  private:
   void SetSlow(size_t k, const RValue& v);
   void SetSlow(size_t k, RValue&& v);
+  void SetRealSlow(size_t k, double x);
   void Extend(size_t n);
   void MakeMixed();
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "code/Code_Function.h"
+#include "code/Code_RealForm.h"
 #include "code/Code_Round.h"
 #include "functions/Function_Args.h"
 #include "functions/Function_Math_Format.h"
@@ -27,14 +28,6 @@ bool Faulted(double r, double a, double b = 0.0) {
   if (std::isnan(r)) return !std::isnan(a) && !std::isnan(b);
   if (std::isinf(r)) return std::isfinite(a) && std::isfinite(b);
   return false;
-}
-
-// Low 32 bits of an integral value, as a signed integer. Values beyond 64 bits (and NaN) give
-// 0, the low half of the processor's "integer indefinite".
-double Wrap32(double f) {
-  if (!(f >= -9223372036854775808.0 && f < 9223372036854775808.0)) return 0.0;
-  auto v = static_cast<uint64_t>(static_cast<int64_t>(f));
-  return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
 }
 
 double DegToRad(double x) {
@@ -82,33 +75,39 @@ ZV_HANDLER(F_randomize) {
 
 // Rounding and arithmetic.
 
+// The functions of one real that read no state are written once, as their real form
+// (RealForm, the commonest in code/Code_RealForm.h), which both the handler and the
+// interpreter's fast call use.
+template <RealForm Form>
+void OfReal(const RValue* args, RValue& result) {
+  double r;
+  if (Form(args[0].real, r)) result.SetReal(r);
+}
+
 ZV_HANDLER(F_abs) {
-  result.SetReal(std::fabs(args[0].real));
+  OfReal<RealAbs>(args, result);
 }
 ZV_HANDLER(F_round) {
-  result.SetReal(std::nearbyint(args[0].real) + 0.0);
+  OfReal<RealRound>(args, result);
 }
 ZV_HANDLER(F_floor) {
-  result.SetReal(Wrap32(std::floor(args[0].real)));
+  OfReal<RealFloor>(args, result);
 }
 ZV_HANDLER(F_ceil) {
-  result.SetReal(Wrap32(std::ceil(args[0].real)));
+  OfReal<RealCeil>(args, result);
 }
 ZV_HANDLER(F_sign) {
-  double x = args[0].real;
-  result.SetReal(x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0));
+  OfReal<RealSign>(args, result);
 }
 ZV_HANDLER(F_frac) {
-  double x = args[0].real;
-  result.SetReal(x - std::trunc(x));
+  OfReal<RealFrac>(args, result);
 }
 ZV_HANDLER(F_sqrt) {
-  double x = args[0].real;
-  if (x < 0) return Fail(game, "Cannot apply sqrt to negative number.");
-  result.SetReal(std::sqrt(x));
+  if (args[0].real < 0) return Fail(game, "Cannot apply sqrt to negative number.");
+  OfReal<RealSqrt>(args, result);
 }
 ZV_HANDLER(F_sqr) {
-  result.SetReal(args[0].real * args[0].real);
+  OfReal<RealSqr>(args, result);
 }
 ZV_HANDLER(F_exp) {
   double x = args[0].real;
@@ -144,14 +143,26 @@ ZV_HANDLER(F_log10) {
 
 // Trigonometry (radians).
 
+bool RealSin(double x, double& r) {
+  r = std::sin(x);
+  return true;
+}
+bool RealCos(double x, double& r) {
+  r = std::cos(x);
+  return true;
+}
+bool RealTan(double x, double& r) {
+  r = std::tan(x);
+  return true;
+}
 ZV_HANDLER(F_sin) {
-  result.SetReal(std::sin(args[0].real));
+  OfReal<RealSin>(args, result);
 }
 ZV_HANDLER(F_cos) {
-  result.SetReal(std::cos(args[0].real));
+  OfReal<RealCos>(args, result);
 }
 ZV_HANDLER(F_tan) {
-  result.SetReal(std::tan(args[0].real));
+  OfReal<RealTan>(args, result);
 }
 ZV_HANDLER(F_arcsin) {
   double x = args[0].real;
@@ -176,11 +187,19 @@ ZV_HANDLER(F_arctan2) {
   if (Faulted(r, y, x)) return Fail(game, "Error in function arctan2().");
   result.SetReal(r);
 }
+bool RealDegToRad(double x, double& r) {
+  r = DegToRad(x);
+  return true;
+}
+bool RealRadToDeg(double x, double& r) {
+  r = RadToDeg(x);
+  return true;
+}
 ZV_HANDLER(F_degtorad) {
-  result.SetReal(DegToRad(args[0].real));
+  OfReal<RealDegToRad>(args, result);
 }
 ZV_HANDLER(F_radtodeg) {
-  result.SetReal(RadToDeg(args[0].real));
+  OfReal<RealRadToDeg>(args, result);
 }
 
 // Powers are worked out in extended precision and rounded once, so whole powers up to 2^64
@@ -483,6 +502,7 @@ struct MathFunction {
   const char* name;
   BuiltinHandler handler;
   int32_t argc;
+  RealForm real = nullptr;
 };
 
 constexpr int32_t kAny = kAnyArgumentCount;
@@ -495,27 +515,27 @@ constexpr MathFunction kMathFunctions[] = {
     {"random_set_seed", F_random_set_seed, 1},
     {"random_get_seed", F_random_get_seed, 0},
     {"randomize", F_randomize, 0},
-    {"abs", F_abs, 1},
-    {"round", F_round, 1},
-    {"floor", F_floor, 1},
-    {"ceil", F_ceil, 1},
-    {"sign", F_sign, 1},
-    {"frac", F_frac, 1},
-    {"sqrt", F_sqrt, 1},
-    {"sqr", F_sqr, 1},
+    {"abs", F_abs, 1, RealAbs},
+    {"round", F_round, 1, RealRound},
+    {"floor", F_floor, 1, RealFloor},
+    {"ceil", F_ceil, 1, RealCeil},
+    {"sign", F_sign, 1, RealSign},
+    {"frac", F_frac, 1, RealFrac},
+    {"sqrt", F_sqrt, 1, RealSqrt},
+    {"sqr", F_sqr, 1, RealSqr},
     {"exp", F_exp, 1},
     {"ln", F_ln, 1},
     {"log2", F_log2, 1},
     {"log10", F_log10, 1},
-    {"sin", F_sin, 1},
-    {"cos", F_cos, 1},
-    {"tan", F_tan, 1},
+    {"sin", F_sin, 1, RealSin},
+    {"cos", F_cos, 1, RealCos},
+    {"tan", F_tan, 1, RealTan},
     {"arcsin", F_arcsin, 1},
     {"arccos", F_arccos, 1},
     {"arctan", F_arctan, 1},
     {"arctan2", F_arctan2, 2},
-    {"degtorad", F_degtorad, 1},
-    {"radtodeg", F_radtodeg, 1},
+    {"degtorad", F_degtorad, 1, RealDegToRad},
+    {"radtodeg", F_radtodeg, 1, RealRadToDeg},
     {"power", F_power, 2},
     {"logn", F_logn, 2},
     {"min", F_min, kAny},
@@ -556,7 +576,7 @@ static_assert(std::size(kMathFunctions) == 60);
 
 void RegisterMathFunctions(CFunctionTable& table) {
   for (const MathFunction& f : kMathFunctions)
-    table.Register(f.name, f.handler, f.argc);
+    table.Register(f.name, f.handler, f.argc, f.real);
 }
 
 }  // namespace zorvex

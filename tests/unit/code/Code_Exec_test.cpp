@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CodeTestSupport.h"
+#include "code/Code_RealForm.h"
 #include "code/Script_Main.h"
 
 namespace zorvex {
@@ -50,6 +51,28 @@ void Boom(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue*, RValue&) {
   throw std::runtime_error("boom");
 }
 
+// half(x): x / 2 through its real form for reals of 0 and more; the handler gives -1 for
+// the negative reals the form refuses (and records "neg") and "s:" and the string for a string.
+bool HalfForm(double x, double& r) {
+  if (x < 0) return false;
+  r = x / 2;
+  return true;
+}
+void Half(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {
+  if (args[0].IsString()) return result.SetString("s:" + args[0].str);
+  if (args[0].real < 0) {
+    g_log.push_back("neg");
+    return result.SetReal(-1);
+  }
+  result.SetReal(args[0].real / 2);
+}
+// absf(x): the language's abs form, inlined by the interpreter; "str" for a string.
+void AbsF(CCallHost&, CInstanceCore*, CInstanceCore*, int, RValue* args, RValue& result) {
+  if (args[0].IsString()) return result.SetString("str");
+  double r;
+  if (RealAbs(args[0].real, r)) result.SetReal(r);
+}
+
 bool GetId(CCallHost&, CInstanceCore* inst, int32_t, RValue& out) {
   out.SetReal(inst->id);
   return true;
@@ -73,6 +96,8 @@ class Interpreter : public ::testing::Test {
     table.Register("create", Create, 1);
     table.Register("destroy", Destroy, 1);
     table.Register("boom", Boom, 0);
+    table.Register("half", Half, 1, HalfForm);
+    table.Register("absf", AbsF, 1, RealAbs);
     testing::RegisterArgumentVariables(lang.builtins);
     lang.builtins.Register("id", GetId);
     lang.builtins.Register("instance_count", GetInstanceCount);
@@ -442,6 +467,156 @@ TEST_F(Interpreter, ProgramsAndTheirResults) {
     }
   }
   EXPECT_GE(n, 150);
+}
+
+// The fast calls of built-ins with a real form, `x += a[i, j]`, `x += f(...)` and `x += e`
+// (e read only) on a local, and `a[i, j] = e` against the general nodes: the same results, errors
+// (message and place) and calls, for reals, strings, values a form refuses, missing variables and
+// elements, and arrays grown by writes.
+TEST_F(Interpreter, FastCallsAndElementSumsAgreeWithTheGeneralNodes) {
+  const struct {
+    const char* src;
+    const char* expect;         // "=value", or "!col:message"
+    const char* log = nullptr;  // the rec() calls, when checked
+  } cases[] = {
+      // A real form, the argument a constant, a local, an instance variable or run.
+      {"return half(8)", "=4", ""},
+      {"var v; v = 6; return half(v)", "=3", ""},
+      {"y = 10; return half(y)", "=5", ""},
+      {"return half(3 * 4)", "=6", ""},
+      {"half(8)", "=4", ""},
+      // Refused reals and strings go to the handler, the argument run once.
+      {"return half(-4)", "=-1", "neg"},
+      {"var v; v = -2; return half(v * 3)", "=-1", "neg"},
+      {"var v; v = 'ab'; return half(v)", "='s:ab'", ""},
+      {"return half('ab' + 'c')", "='s:abc'", ""},
+      {"return half(rec(6))", "=3", "6"},
+      {"return half(rec(-6))", "=-1", "-6 neg"},
+      {"return half(rec('q'))", "='s:q'", "q"},
+      // A missing argument variable is reported where it is named.
+      {"var v; return half(v)", "!20:Unknown variable v"},
+      {"return half(nowhere)", "!13:Unknown variable nowhere"},
+      {"return half(argument0)", "=0", ""},
+      {"return absf(-3) + absf(2.5)", "=5.5", ""},
+      {"var v; v = 'x'; return absf(v) + absf(-v)",
+       "!40:Wrong type of arguments to unary operator."},
+      {"var v; v = 'x'; return absf(v)", "='str'", ""},
+      // x += a[i, j]: rows of reals, strings, the scalar, indices rounded.
+      {"var i, j, s; a[1, 2] = 5; i = 1; j = 2; s = 1; s += a[i, j]; return s", "=6", ""},
+      {"var i, j, s; a[1, 2] = 5; i = 1; j = 2; s = 1; s -= a[i, j]; return s", "=-4", ""},
+      {"var i, j, s; a = 7; i = 0; j = 0; s = 1; s += a[i, j]; return s", "=8", ""},
+      {"var i, j, s; a[1, 2] = 5; i = 1.4; j = 1.6; s = 1; s += a[i, j]; return s", "=6", ""},
+      {"var i, j, s; a[1, 2] = 'q'; i = 1; j = 2; s = 'p'; s += a[i, j]; return s", "='pq'", ""},
+      {"var i, j, s; a[1, 0] = 'x'; a[1, 1] = 2; i = 1; j = 1; s = 3; s += a[i, j]; return s", "=5",
+       ""},
+      {"var i, j, s; a[1, 2] = 'q'; i = 1; j = 2; s = 1; s += a[i, j]",
+       "!50:Wrong type of arguments to +."},
+      {"var i, j, s, b; b[2, 3] = 4; i = 2; j = 3; s = 0; s += b[i, j]; return s", "=4", ""},
+      {"global.g[1, 1] = 3; var i, s; i = 1; s = 2; s += global.g[i, i]; return s", "=5", ""},
+      {"var i, j, s; other.a[0, 1] = 9; i = 0; j = 1; s = 1; s += other.a[i, j]; return s", "=10",
+       ""},
+      // Elements that are not there, bad indices, a missing x: reported in the general order
+      // (the element first).
+      {"var i, j, s; a[1, 2] = 5; i = 1; j = 3; s = 0; s += a[i, j]",
+       "!53:Unknown variable a or array index out of bounds"},
+      {"var i, j, s; a[1, 2] = 5; i = 4; j = 2; s = 0; s += a[i, j]",
+       "!53:Unknown variable a or array index out of bounds"},
+      {"var i, j, s; a[1, 2] = 5; i = -1; j = 2; s = 0; s += a[i, j]", "!56:Negative array index"},
+      {"var i, j, s; a[1, 2] = 5; i = 1; j = 'k'; s = 0; s += a[i, j]",
+       "!60:Wrong type of array index"},
+      {"var i, j, s; a[1, 2] = 5; i = 1; j = 32000; s = 0; s += a[i, j]",
+       "!62:Array index >= 32000"},
+      {"var i, j, s; a[1, 2] = 5; i = 1; j = 2; s += a[i, j]", "!41:Unknown variable s"},
+      {"var i, j, s; i = 1; j = 2; s += a[i, j]",
+       "!33:Unknown variable a or array index out of bounds"},
+      // Arrays grown by writes, then summed.
+      {"var i, j, s; s = 0; for (i = 0; i < 3; i += 1) for (j = 0; j < 4; j += 1) "
+       "a[i, j] = i * 4 + j; for (i = 0; i < 3; i += 1) for (j = 0; j < 4; j += 1) "
+       "s += a[i, j]; return s",
+       "=66", ""},
+      {"var i, j, s; s = 0; a[2, 1] = 1; for (i = 0; i < 3; i += 1) for (j = 0; j < 2; j += 1) "
+       "s += a[i, j]",
+       "!93:Unknown variable a or array index out of bounds"},
+      // x += f(...) on a local, f a built-in without a real form.
+      {"var x; x = 1; x += rec(2); x -= rec(5); return x", "=-2", "2 5"},
+      {"var x; x = 1; x += rec(2)", "=3", "2"},
+      {"var x; x = 1; x += sum(1, 2, 3, 4); return x", "=11", ""},
+      {"var x; x = 2; x += sum(); return x", "=2", ""},
+      {"var x; x = 0; x += sum(rec(1), sum(2, 3)); return x", "=6", "1"},
+      {"var x; x = 'a'; x += rec('b'); return x", "='ab'", "b"},
+      {"var x; x = 1; x += rec('b')", "!15:Wrong type of arguments to +.", "b"},
+      {"var x; x = 'a'; x -= rec('b')", "!17:Wrong type of arguments to -.", "b"},
+      {"var x; x += rec(1)", "!8:Unknown variable x", "1"},
+      {"var x; x = 1; x += rec(q)", "!24:Unknown variable q", ""},
+      {"var x; x = 1; x += twice(4); return x", "=9", ""},
+      // x += e on a local, e read only (forms, negation, + - *): added without a value; a
+      // string, a refused real or a missing variable takes the general steps from the start.
+      {"var i, x; x = 1; i = 4; x += absf(-i) + half(i); return x", "=7", ""},
+      {"var i, x; x = 10; i = 4; x -= absf(-i) + half(i); return x", "=4", ""},
+      {"var i, x; x = 1; i = -4; x += absf(i) + half(i); return x", "=4", "neg"},
+      {"var i, x; x = 0; i = -2; x += half(i) * half(-i); return x", "=-1", "neg"},
+      {"var i, x; x = 'a'; i = 'b'; x += half(i) + absf(i); return x", "='as:bstr'", ""},
+      {"var i, j, x; x = 1; i = 2; j = 3; x += i * j - 1; x -= -j; return x", "=9", ""},
+      {"var x; y = 3; x = 0; x += half(y) + argument0; return x", "=1.5", ""},
+      {"var x; x = 0; x += half(rec(4)) + 1; return x", "=3", "4"},
+      {"var i, x; x = 'a'; i = 2; x += half(i) + i", "!27:Wrong type of arguments to +."},
+      {"var i, x; i = 2; x += half(i) + i", "!18:Unknown variable x"},
+      {"var i, x; x = 0; x += half(i) + 1", "!28:Unknown variable i"},
+      {"var i, x; x = 0; i = 'q'; x += absf(-i) + 1",
+       "!38:Wrong type of arguments to unary operator."},
+      // Loops ending in x op= e on a local, e calling built-ins: the last value of x.
+      {"var i, x; x = 0; for (i = 0; i < 4; i += 1) x += half(i)", "=3", ""},
+      {"var i, x; x = 0; for (i = 0; i < 3; i += 1) x -= rec(i)", "=-3", "0 1 2"},
+      {"var x; x = 16; repeat (3) x -= absf(x) / 4", "=6.75", ""},
+      {"var i, x; x = 0; i = 0; while (i < 5) i += half(4) + absf(-x)", "=6", ""},
+      {"var i, x; x = 0; for (i = 0; i < 3; i += 1) x += twice(i)", "=6", ""},
+      // a[i, j] = e, e read only: the real goes to its row; the scalar, new rows, mixed rows,
+      // strings and errors as the general steps give them.
+      {"var i, j; i = 1; j = 2; a[i, j] = absf(-i) + half(j); return a[1, 2]", "=2", ""},
+      {"var i, j; i = 0; j = 0; a[i, j] = i + 5; return a", "=5", ""},
+      {"var i, j; i = 3; j = 1; a[i, j] = i * j; return a[3, 1] + a[3, 0]", "=3", ""},
+      {"var i, j; a[1, 0] = 's'; i = 1; j = 1; a[i, j] = i + j; return a[1, 1]", "=2", ""},
+      {"var i, j; i = 1; j = 2; a[i, j] = half('ab' + 'c'); return a[1, 2]", "='s:abc'", ""},
+      {"var i, j; i = 1; j = 1; a[i, j] = half(-j); return a[1, 1]", "=-1", "neg"},
+      {"var i, j, b; i = 1; j = 0; b[i, j] = i - 3; return b[1, 0]", "=-2", ""},
+      {"var i, j; i = 1; j = 1; global.g[i, j] = i + j; return global.g[1, 1]", "=2", ""},
+      {"var i; i = 2; other.b[i, i] = i * i; return other.b[2, 2]", "=4", ""},
+      {"var i, j; i = 1; j = 2; a[i, j] = i + k", "!39:Unknown variable k"},
+      {"var i, j; i = -1; j = 2; a[i, j] = i + j", "!28:Negative array index"},
+      {"var i, j; i = 1; j = 'z'; a[i, j] = i + 1", "!32:Wrong type of array index"},
+  };
+  const bool was = Specialising();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    std::string got[2];
+    std::string log[2];
+    for (int fast = 0; fast < 2; ++fast) {
+      lang.globals.Initialise();
+      for (auto& inst : world.active)
+        inst->variables.Clear();
+      g_log.clear();
+      for (int i = 0; i < kArgumentCount; ++i)
+        lang.arguments[i].SetReal(0);
+      SetSpecialising(fast == 1);
+      got[fast] = Run(c.src);
+      log[fast] = Log();
+    }
+    SetSpecialising(was);
+    EXPECT_EQ(got[1], got[0]);
+    EXPECT_EQ(log[1], log[0]);
+    std::string e = c.expect;
+    if (e[0] == '=') {
+      EXPECT_EQ(got[1], e);
+    } else {
+      size_t colon = e.find(':');
+      EXPECT_EQ(got[1], "!" + ProgramError(1, c.src, std::stoi(e.substr(1, colon - 1)),
+                                           e.substr(colon + 1)));
+    }
+    if (c.log) {
+      EXPECT_EQ(log[1], c.log);
+    }
+  }
+  SetSpecialising(was);
 }
 
 // Locals named in the code live in slots; computed owners, the fast paths' way back to the

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -105,6 +108,52 @@ TEST(MathFunctions, KindsAreNotChecked) {
   EXPECT_EQ(f.Text("string_upper", {12.0}), "");
   EXPECT_EQ(f.Real("abs", {"-3"}), 0);
   EXPECT_EQ(f.TakeError(), "");
+}
+
+// The functions of one real whose real form the interpreter calls instead of the handler: for
+// every real the form takes, it gives the handler's result bit for bit (NaN for NaN); where it
+// refuses, the handler reports an error. No other function has a form.
+TEST(MathFunctions, RealFormsGiveTheHandlersResults) {
+  FunctionCaller f;
+  const std::vector<std::string> with_form = {"abs",  "round",    "floor",   "ceil", "sign",
+                                              "frac", "sqrt",     "sqr",     "sin",  "cos",
+                                              "tan",  "degtorad", "radtodeg"};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double xs[] = {0.0, -0.0, 0.5,    -0.5,         1.5,           -1.5, 2.5,  -2.5,
+                       3.7, -3.7, 1e300,  -1e300,       4e9,           -4e9, kInf, -kInf,
+                       nan, kPi,  1e-300, 2147483648.0, -2147483649.0, 90.0};
+  int forms = 0;
+  for (int32_t id = 0; id < f.game.functions.Count(); ++id) {
+    const FunctionEntry* e = f.game.functions.Entry(id);
+    bool listed = std::find(with_form.begin(), with_form.end(), e->name) != with_form.end();
+    EXPECT_EQ(e->real != nullptr, listed) << e->name;
+    if (!e->real) continue;
+    ++forms;
+    for (double x : xs) {
+      SCOPED_TRACE(e->name + "(" + std::to_string(x) + ")");
+      RValue got = f.Call(e->name, {x});
+      double r = -12345.0;
+      if (e->real(x, r)) {
+        EXPECT_EQ(f.TakeError(), "");
+        ASSERT_TRUE(got.IsReal());
+        if (std::isnan(got.real)) {
+          EXPECT_TRUE(std::isnan(r));
+        } else {
+          EXPECT_EQ(std::bit_cast<uint64_t>(got.real), std::bit_cast<uint64_t>(r));
+        }
+      } else {
+        EXPECT_EQ(r, -12345.0);  // a refusal leaves the result alone
+        EXPECT_NE(f.TakeError(), "");
+      }
+    }
+  }
+  EXPECT_EQ(forms, 13);
+  // sqrt refuses exactly the negative numbers.
+  double r = 0;
+  const FunctionEntry* sqrt = f.game.functions.Entry(f.game.functions.Find("sqrt"));
+  EXPECT_FALSE(sqrt->real(-1e-300, r));
+  EXPECT_TRUE(sqrt->real(-0.0, r));
+  EXPECT_TRUE(sqrt->real(nan, r));
 }
 
 TEST(MathFunctions, Rounding) {
