@@ -146,13 +146,16 @@ inline const RValue* Operand(const XNode& e, XFrame& f, RValue& scratch) {
   return Eval(e, f, scratch) ? nullptr : &scratch;
 }
 
-// The real form of a call node: Form when the node knows it (inlined), else the entry's.
+// The real form of a call node: Form when the node knows it (inlined), else (nullptr) the
+// entry's. A specialisation rather than `if constexpr`: with the undefined-behaviour
+// sanitizer GCC cannot compare a function's address with null in a constant expression.
 template <RealForm Form>
-[[gnu::always_inline]] inline bool ApplyForm(const XNode& n, double x, double& r) {
-  if constexpr (Form != nullptr)
-    return Form(x, r);
-  else
-    return n.real(x, r);
+[[gnu::always_inline]] inline bool ApplyForm(const XNode&, double x, double& r) {
+  return Form(x, r);
+}
+template <>
+[[gnu::always_inline]] inline bool ApplyForm<nullptr>(const XNode& n, double x, double& r) {
+  return n.real(x, r);
 }
 
 // The value of a plain operand when it is a real, without an error (PeekOf).
