@@ -46,30 +46,11 @@ template <int N>
     return N;
 }
 
-template <int N>
+// A local that exists is read in place; with NegateLocal (built-ins' arguments), so is `-x`
+// for a local x holding a real (ExNegate's steps for a real). Anything else (a missing local
+// too, which then reports) runs its node.
+template <int N, bool NegateLocal>
 [[gnu::always_inline]] inline int EvalArgumentsOf(const XNode& n, XFrame& f, RValue* args) {
-  if constexpr (N == kAnyCount) {
-    return EvalArguments(n, f, args);
-  } else {
-    // A local that exists is read in place; anything else (a missing local too, which then
-    // reports) runs its node.
-    for (int i = 0; i < N; ++i) {
-      const XNode& e = *n.list[i];
-      if (e.access == kAccessListVar && e.list_sel == kListLocal)
-        if (const RVariable* v = LocalVar(e, f)) {
-          CopyValue(args[i], v->value);
-          continue;
-        }
-      if (Eval(e, f, args[i])) return kExecError;
-    }
-    return kExecNormal;
-  }
-}
-
-// EvalArgumentsOf for a built-in: `-x` for a local x holding a real is negated in place too
-// (ExNegate's steps for a real; anything else runs its node, which reports).
-template <int N>
-[[gnu::always_inline]] inline int EvalBuiltinArgumentsOf(const XNode& n, XFrame& f, RValue* args) {
   if constexpr (N == kAnyCount) {
     return EvalArguments(n, f, args);
   } else {
@@ -80,7 +61,7 @@ template <int N>
           CopyValue(args[i], v->value);
           continue;
         }
-      } else if (e.peek == &PeekNegateLocal) {
+      } else if (NegateLocal && e.peek == &PeekNegateLocal) {
         const RVariable* v = LocalVar(*e.a, f);
         if (v && v->value.kind == RValue::kReal) {
           args[i].SetReal(-v->value.real);
@@ -183,7 +164,7 @@ int CallScriptNode(const XNode& n, XFrame& f, RValue& out) {
   CLanguage& lang = f.lang;
   const int count = CountOf<N>(n);
   ArgumentScope scope(lang.exec, count);
-  if (EvalArgumentsOf<N>(n, f, scope.args)) return kExecError;
+  if (EvalArgumentsOf<N, false>(n, f, scope.args)) return kExecError;
   // A script called in an expression gets a fresh result of real 0; one called as a
   // statement shares the caller's result slot.
   if constexpr (Expression) out.SetReal(0);
@@ -206,7 +187,7 @@ template <int N>
 int CallBuiltinNode(const XNode& n, XFrame& f, RValue& out) {
   const int count = CountOf<N>(n);
   ArgumentScope scope(f.lang.exec, count);
-  if (EvalBuiltinArgumentsOf<N>(n, f, scope.args)) return kExecError;
+  if (EvalArgumentsOf<N, true>(n, f, scope.args)) return kExecError;
   out.SetReal(0);
   // The language is attached to its game (see CCode::Execute).
   if (n.handler) n.handler(*f.lang.host, f.self, f.other, count, scope.args, out);
@@ -270,13 +251,7 @@ XFn RealFormByAccess(const XNode& n) {
 
 // The commonest forms are inlined into their nodes; the others are called through the entry.
 XFn RealFormFn(const XNode& n) {
-  if (n.real == &RealAbs) return RealFormByAccess<&RealAbs>(n);
-  if (n.real == &RealSqrt) return RealFormByAccess<&RealSqrt>(n);
-  if (n.real == &RealSign) return RealFormByAccess<&RealSign>(n);
-  if (n.real == &RealRound) return RealFormByAccess<&RealRound>(n);
-  if (n.real == &RealFloor) return RealFormByAccess<&RealFloor>(n);
-  if (n.real == &RealSqr) return RealFormByAccess<&RealSqr>(n);
-  return RealFormByAccess<nullptr>(n);
+  return ByInlinedForm(n.real, [&]<RealForm Form>() { return RealFormByAccess<Form>(n); });
 }
 
 // `x += f(...)` and `x -= f(...)` for a local x and a built-in f without a real form: the
@@ -287,7 +262,7 @@ int StAddLocalCall(const XNode& n, XFrame& f, RValue& slot) {
   const XNode& call = *n.b;
   const int count = CountOf<N>(call);
   ArgumentScope scope(f.lang.exec, count + 1);
-  if (EvalBuiltinArgumentsOf<N>(call, f, scope.args)) return kExecError;
+  if (EvalArgumentsOf<N, true>(call, f, scope.args)) return kExecError;
   RValue& v = scope.args[count];
   v.SetReal(0);
   if (call.handler) call.handler(*f.lang.host, f.self, f.other, count, scope.args, v);

@@ -360,21 +360,19 @@ template <int Owner>
   return SetElementSlow<Owner>(n, f, slot);
 }
 
-template <bool Minus>
-XFn AddLocalElementOf(int32_t owner) {
-  switch (owner) {
-    case kOwnerLocal:
-      return &StAddLocalElement<Minus, kOwnerLocal>;
-    case kOwnerUnqualified:
-      return &StAddLocalElement<Minus, kOwnerUnqualified>;
-    case kOwnerSelf:
-      return &StAddLocalElement<Minus, kOwnerSelf>;
-    case kOwnerOther:
-      return &StAddLocalElement<Minus, kOwnerOther>;
-    default:
-      return &StAddLocalElement<Minus, kOwnerGlobal>;
+// By owner (ByOwnerIndexed), the flag being Minus.
+template <int Owner, bool Minus>
+struct AddLocalElement {
+  static int Run(const XNode& n, XFrame& f, RValue& slot) {
+    return StAddLocalElement<Minus, Owner>(n, f, slot);
   }
-}
+};
+template <int Owner, bool>
+struct SetElementPeek {
+  static int Run(const XNode& n, XFrame& f, RValue& slot) {
+    return StSetElementPeek<Owner>(n, f, slot);
+  }
+};
 
 template <bool Minus>
 XFn AddLocalFn(uint8_t right) {
@@ -492,21 +490,11 @@ XFn AddLocalPeekFn(bool minus) {
   return minus ? &StAddLocalPeek<true> : &StAddLocalPeek<false>;
 }
 XFn SetElementPeekFn(int32_t owner) {
-  switch (owner) {
-    case kOwnerLocal:
-      return &StSetElementPeek<kOwnerLocal>;
-    case kOwnerUnqualified:
-      return &StSetElementPeek<kOwnerUnqualified>;
-    case kOwnerSelf:
-      return &StSetElementPeek<kOwnerSelf>;
-    case kOwnerOther:
-      return &StSetElementPeek<kOwnerOther>;
-    default:
-      return &StSetElementPeek<kOwnerGlobal>;
-  }
+  return ByOwnerIndexed<SetElementPeek, true>(owner);
 }
 XFn AddLocalElementFn(bool minus, int32_t owner) {
-  return minus ? AddLocalElementOf<true>(owner) : AddLocalElementOf<false>(owner);
+  return minus ? ByOwnerIndexed<AddLocalElement, true>(owner)
+               : ByOwnerIndexed<AddLocalElement, false>(owner);
 }
 XFn AddLocalFn(bool minus, uint8_t right) {
   return minus ? AddLocalFn<true>(right) : AddLocalFn<false>(right);

@@ -123,13 +123,7 @@ XPeek FormByAccess(const XNode& a) {
 // The forms that CallRealForm inlines are inlined here too.
 XPeek FormPeek(const XNode& n) {
   const XNode& a = *n.list[0];
-  if (n.real == &RealAbs) return FormByAccess<&RealAbs>(a);
-  if (n.real == &RealSqrt) return FormByAccess<&RealSqrt>(a);
-  if (n.real == &RealSign) return FormByAccess<&RealSign>(a);
-  if (n.real == &RealRound) return FormByAccess<&RealRound>(a);
-  if (n.real == &RealFloor) return FormByAccess<&RealFloor>(a);
-  if (n.real == &RealSqr) return FormByAccess<&RealSqr>(a);
-  return FormByAccess<nullptr>(a);
+  return ByInlinedForm(n.real, [&]<RealForm Form>() { return FormByAccess<Form>(a); });
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "code/Code_Function.h"
+
 namespace zorvex {
 
 // Low 32 bits of an integral value, as a signed integer. Values beyond 64 bits (and NaN) give
@@ -49,6 +51,19 @@ inline bool RealSqrt(double x, double& r) {
 inline bool RealSqr(double x, double& r) {
   r = x * x;
   return true;
+}
+
+// The forms the interpreter compiles into its nodes: `make.template operator()<Form>()` for
+// a node whose form is one of them, else with nullptr (the node calls the entry's form).
+template <class Make>
+auto ByInlinedForm(RealForm real, Make&& make) {
+  if (real == &RealAbs) return make.template operator()<&RealAbs>();
+  if (real == &RealSqrt) return make.template operator()<&RealSqrt>();
+  if (real == &RealSign) return make.template operator()<&RealSign>();
+  if (real == &RealRound) return make.template operator()<&RealRound>();
+  if (real == &RealFloor) return make.template operator()<&RealFloor>();
+  if (real == &RealSqr) return make.template operator()<&RealSqr>();
+  return make.template operator()<nullptr>();
 }
 
 }  // namespace zorvex

@@ -214,17 +214,17 @@ class Specialiser {
     if (target.access != kAccessListVar) ++rewritten;
     target.access = kAccessListVar;
     bool local = target.owner == kOwnerLocal;
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && (local || n.b->access != kAccessRun))
-      n.fn = local ? AddLocalFn(n.op == tk::kMinus, SpecialAccess(*n.b))
-                   : AddListFn(target.owner, n.op == tk::kMinus);
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && IsElement(*n.b))
-      n.fn = AddLocalElementFn(n.op == tk::kMinus, n.b->owner);
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->kind == tk::kFunction &&
-        n.b->op < kScriptIdBase)
-      if (XFn fn = AddLocalCallFn(n.op == tk::kMinus, *n.b)) n.fn = fn;
-    if ((n.op == tk::kPlus || n.op == tk::kMinus) && local && n.b->access == kAccessRun &&
-        n.b->peek)
-      n.fn = AddLocalPeekFn(n.op == tk::kMinus);
+    const bool minus = n.op == tk::kMinus;
+    if (n.op == tk::kPlus || minus) {
+      if (local || n.b->access != kAccessRun)
+        n.fn = local ? AddLocalFn(minus, SpecialAccess(*n.b)) : AddListFn(target.owner, minus);
+      // For a local x, the nodes of particular shapes of e: an element, a built-in call, an
+      // expression that peeks (a built-in with a real form peeks too, and takes that node).
+      if (local && IsElement(*n.b)) n.fn = AddLocalElementFn(minus, n.b->owner);
+      if (local && n.b->kind == tk::kFunction && n.b->op < kScriptIdBase)
+        if (XFn fn = AddLocalCallFn(minus, *n.b)) n.fn = fn;
+      if (local && n.b->access == kAccessRun && n.b->peek) n.fn = AddLocalPeekFn(minus);
+    }
     const XNode& value = *n.b;
     if (n.op == tk::kAssign && value.kind == tk::kBinary && value.a->access == kAccessListVar &&
         value.a->owner == target.owner && value.a->op == target.op && value.b->pure) {

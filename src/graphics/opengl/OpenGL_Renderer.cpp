@@ -324,7 +324,6 @@ struct CGLRenderer::Impl {
     back_height = h;
     back_has_depth = depth;
     current_target = 0;
-    BindCurrentTarget();
     state.viewport_x = state.viewport_y = 0;
     state.viewport_w = w;
     state.viewport_h = h;
@@ -583,8 +582,6 @@ bool CGLRenderer::SetRenderTarget(TextureHandle target) {
   }
   d.current_target = target;
   d.BindCurrentTarget();
-  // The window's rows run the other way: the viewport moves with the target.
-  d.SetGLViewport();
   return true;
 }
 
@@ -767,7 +764,7 @@ bool CGLRenderer::DrawRunsOfOneTexture(const CRenderBatch& batch, int units) {
     if (n > 0 && runs[n - 1].unit == unit) {
       runs[n - 1].count += 3;
     } else if (n == kMaxRuns) {
-      return false;  // interleaved: one draw choosing the unit per pixel is cheaper
+      return false;  // interleaved: one draw (from an array texture where it can) is cheaper
     } else {
       runs[n++] = {unit, i, 3};
     }
