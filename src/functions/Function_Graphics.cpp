@@ -66,13 +66,19 @@ ZV_HANDLER(F_display_get_frequency) {
   result = G(game).device.display().refresh_rate;
 }
 ZV_HANDLER(F_display_mouse_get_x) {
-  if (auto* f = G(game).window.form) result = static_cast<double>(f->CursorPosition().x);
+  result = static_cast<double>(G(game).window.MouseOnScreen().x);
 }
 ZV_HANDLER(F_display_mouse_get_y) {
-  if (auto* f = G(game).window.form) result = static_cast<double>(f->CursorPosition().y);
+  result = static_cast<double>(G(game).window.MouseOnScreen().y);
+}
+// Moves the cursor to a screen point, whose client point is the point less the client's origin.
+void MoveMouseOnScreen(CGameCore& game, CPoint screen) {
+  CWindowState& w = G(game).window;
+  const CScreenRect c = w.Client();
+  w.MoveMouse(screen.x - c.x, screen.y - c.y);
 }
 ZV_HANDLER(F_display_mouse_set) {
-  if (auto* f = G(game).window.form) f->SetCursorPosition(L(args, 0), L(args, 1));
+  MoveMouseOnScreen(game, {L(args, 0), L(args, 1)});
 }
 
 // Display modes: a mode the display offers is kept and used whenever the window is full screen
@@ -228,20 +234,13 @@ ZV_HANDLER(F_window_get_region_scale) {
   result = G(game).window.region_scale;
 }
 ZV_HANDLER(F_window_mouse_get_x) {
-  if (auto* f = G(game).window.form) {
-    result = static_cast<double>(f->CursorPosition().x - f->ClientRect().x);
-  }
+  result = static_cast<double>(G(game).window.mouse.x);
 }
 ZV_HANDLER(F_window_mouse_get_y) {
-  if (auto* f = G(game).window.form) {
-    result = static_cast<double>(f->CursorPosition().y - f->ClientRect().y);
-  }
+  result = static_cast<double>(G(game).window.mouse.y);
 }
 ZV_HANDLER(F_window_mouse_set) {
-  if (auto* f = G(game).window.form) {
-    CScreenRect c = f->ClientRect();
-    f->SetCursorPosition(c.x + L(args, 0), c.y + L(args, 1));
-  }
+  G(game).window.MoveMouse(L(args, 0), L(args, 1));
 }
 
 CPoint ViewMouse(CGameCore& game, int view) {
@@ -252,12 +251,11 @@ CPoint ViewMouse(CGameCore& game, int view) {
 
 // Moves the cursor to the screen point showing region point p.
 void MoveCursorToRegion(CGameCore& game, CPoint p) {
-  CWindowState& w = G(game).window;
-  if (!w.form) return;
-  CScreenRect c = w.form->ClientRect();
-  CPoint s = RegionToScreen(static_cast<double>(p.x), static_cast<double>(p.y), c.x, c.y, c.w, c.h,
-                            w.region_width, w.region_height, w.region_scale);
-  w.form->SetCursorPosition(s.x, s.y);
+  const CWindowState& w = G(game).window;
+  const CScreenRect c = w.Client();
+  MoveMouseOnScreen(game, RegionToScreen(static_cast<double>(p.x), static_cast<double>(p.y), c.x,
+                                         c.y, c.w, c.h, w.region_width, w.region_height,
+                                         w.region_scale));
 }
 
 ZV_HANDLER(F_window_view_mouse_get_x) {

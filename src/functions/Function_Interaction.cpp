@@ -55,7 +55,7 @@ ZV_HANDLER(F_keyboard_check_released) {
   result.SetReal(KeyCheck<&CInputState::KeyReleased>(game.input, Int(args[0])));
 }
 ZV_HANDLER(F_keyboard_check_direct) {
-  result.SetReal(Truth(PhysicalKeyDown(Int(args[0]))));
+  result.SetReal(Truth(game.loop.KeyDownNow(Int(args[0]))));
 }
 ZV_HANDLER(F_keyboard_set_map) {
   game.input.SetKeyMap(Int(args[0]), Int(args[1]));

@@ -69,14 +69,8 @@ void CGameForm::SetCursor(int32_t cursor) {
   window_.SetCursor(cursor);
 }
 
-CPoint CGameForm::CursorPosition() const {
-  CPoint p;
-  window_.CursorPosition(p.x, p.y);
-  return p;
-}
-
-void CGameForm::SetCursorPosition(int64_t x, int64_t y) {
-  window_.SetCursorPosition(x, y);
+void CGameForm::MovePointer(int64_t x, int64_t y) {
+  window_.MovePointer(x, y);
 }
 
 }  // namespace zorvex

@@ -26,8 +26,7 @@ class CGameForm final : public IGraphicsWindow {
   void SetCaption(const std::string& caption) override;
   int32_t Cursor() const override;
   void SetCursor(int32_t cursor) override;
-  CPoint CursorPosition() const override;
-  void SetCursorPosition(int64_t x, int64_t y) override;
+  void MovePointer(int64_t x, int64_t y) override;
 
  private:
   CWindow& window_;

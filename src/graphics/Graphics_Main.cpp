@@ -118,10 +118,8 @@ int32_t CGraphics::GetRegionPixel(int x, int y) {
 }
 
 CPoint CGraphics::MouseRegion() const {
-  if (!window.form) return {0, 0};
-  CPoint cursor = window.form->CursorPosition();
-  CScreenRect c = window.form->ClientRect();
-  return WindowToRegion(static_cast<double>(cursor.x - c.x), static_cast<double>(cursor.y - c.y),
+  const CScreenRect c = window.Client();
+  return WindowToRegion(static_cast<double>(window.mouse.x), static_cast<double>(window.mouse.y),
                         c.w, c.h, window.region_width, window.region_height, window.region_scale);
 }
 

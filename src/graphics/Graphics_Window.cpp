@@ -16,6 +16,19 @@ CScreenRect CWindowState::Client() const {
   return form ? form->ClientRect() : stored;
 }
 
+void CWindowState::MoveMouse(int64_t x, int64_t y) {
+  mouse = {x, y};
+  if (form) {
+    const CScreenRect c = form->ClientRect();
+    form->MovePointer(c.x + x, c.y + y);
+  }
+}
+
+CPoint CWindowState::MouseOnScreen() const {
+  const CScreenRect c = Client();
+  return {c.x + mouse.x, c.y + mouse.y};
+}
+
 void CWindowState::StoreGeometry() {
   if (full_screen || applying) return;
   if (form) stored = form->ClientRect();

@@ -39,9 +39,9 @@ class IGraphicsWindow {
   virtual int32_t Cursor() const = 0;
   virtual void SetCursor(int32_t cursor) = 0;
 
-  // The mouse cursor in screen pixels.
-  virtual CPoint CursorPosition() const = 0;
-  virtual void SetCursorPosition(int64_t x, int64_t y) = 0;
+  // Moves the desktop's pointer to a point in screen pixels. The cursor the game reads is
+  // CWindowState::mouse; the pointer only follows it.
+  virtual void MovePointer(int64_t x, int64_t y) = 0;
 };
 
 struct CDisplaySize {
@@ -64,6 +64,10 @@ class CWindowState {
   double region_scale = 1.0;
   int32_t color = 0;  // painted around the target rectangle (script colour)
   CDisplaySize display;
+  // The one mouse cursor, in client-area pixels. The window's mouse messages (the player's or
+  // scripted ones) and the functions that set the cursor move it; every reading of the mouse
+  // (screen, window, region, views, room) derives from it, so they always agree.
+  CPoint mouse;
 
   // The client rectangle: the form's, or the stored one without a form.
   CScreenRect Client() const;
@@ -82,6 +86,10 @@ class CWindowState {
   void SetRegionSize(int w, int h, bool adapt);
   void SetRegionScale(double scale, bool adapt);
   void SetVisible(bool visible);
+  // Moves the cursor to a client point, the desktop's pointer with it.
+  void MoveMouse(int64_t x, int64_t y);
+  // The cursor in screen pixels.
+  CPoint MouseOnScreen() const;
   // The window's resize handler.
   void OnResize() { StoreGeometry(); }
   // The least client size the user may drag to: round(scale x region) when scale > 0.

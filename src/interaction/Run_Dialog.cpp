@@ -202,11 +202,7 @@ int32_t CDialogPainter::TextWidth(const CFont& font, const std::string& text) {
 }
 
 CPoint RegionMouse(const CGameCore& game) {
-  const CGraphics& g = game.graphics;
-  const int rw = g.window.region_width, rh = g.window.region_height;
-  const CScreenRect c = g.window.form ? g.window.form->ClientRect() : CScreenRect{0, 0, rw, rh};
-  return WindowToRegion(game.input.window_mouse_x, game.input.window_mouse_y, c.w, c.h, rw, rh,
-                        g.window.region_scale);
+  return game.graphics.MouseRegion();
 }
 
 bool OverlayAvailable(const CGameCore& game) {

@@ -292,6 +292,8 @@ SplashResult ShowSplash(CGameCore& game, SplashKind kind, const std::string& fil
     overlay->natural_h = overlay->video->Height();
   }
   if (!OverlayAvailable(game)) {
+    // A window of its own without interrupt would not wait: nothing to tell or ask.
+    if (!s.main && !s.interrupt) return SplashResult::kShown;
     std::string answer;
     PromptAnswer(game, DialogCaption(s.caption, "Splash"), file, answer);
     return SplashResult::kShown;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/Platform_Keyboard.h"
+
 namespace zorvex {
 
 CMessageLoop::TimerId CMessageLoop::AddTimer(int32_t interval_ms, std::function<void()> on_tick,
@@ -132,6 +134,9 @@ void CMessageLoop::ProcessMessages() {
   while (!posted_.empty()) {
     InputMessage m = posted_.front();
     posted_.pop_front();
+    if ((m.kind == InputKind::kKeyDown || m.kind == InputKind::kKeyUp) && m.code >= 0 &&
+        m.code <= 255)
+      posted_held_[static_cast<size_t>(m.code)] = m.kind == InputKind::kKeyDown;
     DeliverInput(m);
   }
   // Timers last, as the window system gives them the lowest priority. Ids rather than
@@ -174,6 +179,15 @@ void CMessageLoop::Run() {
       clock_->SleepMicros(wait);
     }
   }
+}
+
+bool CMessageLoop::KeyDownNow(int32_t vk) const {
+  if (vk < 0 || vk > 255) return false;
+  if (PhysicalKeyDown(vk) || posted_held_[static_cast<size_t>(vk)]) return true;
+  // The side-specific codes of Shift, Ctrl and Alt: 160-161, 162-163, 164-165.
+  if (vk < 16 || vk > 18) return false;
+  const size_t left = 160 + 2 * static_cast<size_t>(vk - 16);
+  return posted_held_[left] || posted_held_[left + 1];
 }
 
 }  // namespace zorvex

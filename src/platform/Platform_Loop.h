@@ -2,6 +2,7 @@
 // in the pump itself (never on another thread), so every handler runs on the one GUI thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +41,11 @@ class CMessageLoop {
 
   // Queues a message as if the window system had sent it (scripted input, injected keys).
   void Post(const InputMessage& message) { posted_.push_back(message); }
+  // Whether a key of this virtual-key code is down on the keyboard now: the desktop's physical
+  // keyboard, or a key held by delivered posted messages, which stand for that keyboard (a
+  // scripted run's keys are the player's, an injected key is pressed on the desktop). No key
+  // map applies; 16, 17 and 18 answer for either side of Shift, Ctrl and Alt.
+  bool KeyDownNow(int32_t vk) const;
 
   // Polls SDL's queue as well (off in unit tests and wherever SDL is not started).
   void UseSdlEvents(bool on) { sdl_events_ = on; }
@@ -80,6 +86,7 @@ class CMessageLoop {
   std::vector<Timer> timers_;
   TimerId next_id_ = 1;
   std::deque<InputMessage> posted_;
+  std::array<bool, 256> posted_held_{};
   std::vector<InputMessage> scratch_;
   bool terminated_ = false;
   bool sdl_events_ = false;

@@ -215,21 +215,7 @@ void CWindow::Invalidate() {
   SDL_PushEvent(&e);
 }
 
-void CWindow::CursorPosition(int64_t& x, int64_t& y) const {
-  if (window_ == nullptr) {
-    x = cursor_x_;
-    y = cursor_y_;
-    return;
-  }
-  int mx = 0, my = 0;
-  SDL_GetGlobalMouseState(&mx, &my);
-  x = mx;
-  y = my;
-}
-
-void CWindow::SetCursorPosition(int64_t x, int64_t y) {
-  cursor_x_ = x;
-  cursor_y_ = y;
+void CWindow::MovePointer(int64_t x, int64_t y) {
   if (window_ == nullptr) return;
   auto clamp = [](int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));

@@ -80,9 +80,8 @@ class CWindow {
   void SetMinimumClientSize(int32_t width, int32_t height);
   // Asks for a repaint: the message loop reports it as a paint of this window.
   void Invalidate();
-  // The mouse cursor in screen pixels. Without a real window it is wherever it was last put.
-  void CursorPosition(int64_t& x, int64_t& y) const;
-  void SetCursorPosition(int64_t x, int64_t y);
+  // Moves the desktop's pointer to a point in screen pixels (nothing without a real window).
+  void MovePointer(int64_t x, int64_t y);
   void SetColor(int32_t color_bbggrr) { color_ = color_bbggrr; }
   int32_t Color() const { return color_; }
   // Cursor ids as games number them: 0 default, -1 none, -2 arrow ... -22 size all.
@@ -111,8 +110,6 @@ class CWindow {
   int32_t top_ = 0;
   int32_t color_ = 0;
   int32_t cursor_ = 0;
-  int64_t cursor_x_ = 0;
-  int64_t cursor_y_ = 0;
   int32_t mode_width_ = -1;
   int32_t mode_height_ = -1;
   int32_t mode_frequency_ = -1;

@@ -262,7 +262,7 @@ void MousePass(CGameCore& game) {
   CRunState& run = game.run;
   run.mouse_previous_x = run.mouse_x;
   run.mouse_previous_y = run.mouse_y;
-  CPoint m = MouseRoomPosition(game);
+  CPoint m = game.graphics.ViewsMouse();
   run.mouse_x = static_cast<double>(m.x);
   run.mouse_y = static_cast<double>(m.y);
   const double mx = run.mouse_x, my = run.mouse_y;

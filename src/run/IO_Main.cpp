@@ -115,8 +115,7 @@ void CInputState::SetKeyMap(int32_t key1, int32_t key2) {
 void HandleInputMessage(CGameCore& game, const InputMessage& m) {
   CInputState& in = game.input;
   if (m.kind == InputKind::kMouseMove) {
-    in.window_mouse_x = m.x;
-    in.window_mouse_y = m.y;
+    game.graphics.window.mouse = {m.x, m.y};
     return;
   }
   if (m.kind == InputKind::kClose) {
@@ -187,14 +186,6 @@ void ClearInput(CGameCore& game) {
 
 void EndStepInput(CGameCore& game) {
   game.input.EndStep();
-}
-
-CPoint MouseRoomPosition(const CGameCore& game) {
-  const CWindowState& w = game.graphics.window;
-  const CScreenRect c = w.Client();
-  CPoint region = WindowToRegion(game.input.window_mouse_x, game.input.window_mouse_y, c.w, c.h,
-                                 w.region_width, w.region_height, w.region_scale);
-  return ViewsMouse(game.graphics.views, region);
 }
 
 }  // namespace zorvex

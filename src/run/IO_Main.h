@@ -65,9 +65,6 @@ class CInputState {
   std::string keyboard_string;
   int32_t mouse_button = 0;
   int32_t mouse_lastbutton = 0;
-  // The mouse in window client coordinates, from the last move message.
-  int32_t window_mouse_x = 0;
-  int32_t window_mouse_y = 0;
 
   // While the game information is shown inside the game window, or a splash screen is shown,
   // input does not reach the game; these say where it goes instead.
@@ -104,7 +101,5 @@ void HandleInputMessage(CGameCore& game, const InputMessage& message);
 // ClearInput and EndStepInput of the game.
 void ClearInput(CGameCore& game);
 void EndStepInput(CGameCore& game);
-// The mouse in room coordinates, through the region and the views.
-CPoint MouseRoomPosition(const CGameCore& game);
 
 }  // namespace zorvex

@@ -393,12 +393,12 @@ bool GetViewCurrent(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
 
 bool GetMouseX(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
   CGameCore& g = HostGame(host);
-  out.SetReal(static_cast<double>(MouseRoomPosition(g).x));
+  out.SetReal(static_cast<double>(g.graphics.ViewsMouse().x));
   return true;
 }
 bool GetMouseY(CCallHost& host, CInstanceCore*, int32_t, RValue& out) {
   CGameCore& g = HostGame(host);
-  out.SetReal(static_cast<double>(MouseRoomPosition(g).y));
+  out.SetReal(static_cast<double>(g.graphics.ViewsMouse().y));
   return true;
 }
 // Integers stored only inside [Lo, Hi].

@@ -46,8 +46,7 @@ class FakeWindow : public IGraphicsWindow {
   void SetCaption(const std::string&) override {}
   int32_t Cursor() const override { return 0; }
   void SetCursor(int32_t) override {}
-  CPoint CursorPosition() const override { return cursor; }
-  void SetCursorPosition(int64_t x, int64_t y) override { cursor = {x, y}; }
+  void MovePointer(int64_t x, int64_t y) override { cursor = {x, y}; }
 };
 
 class GraphicsWindow : public ::testing::Test {
