@@ -319,7 +319,6 @@ bool LoadAndRunGame(CGame& game) {
   if (!OpenGameFileTrapped(game)) return false;
   try {
     if (!PrepareGame(game)) return false;
-    // The debugger window plugs in here.
     RunGame(game);
   } catch (...) {
     ShowStartupMessage(game, kUnexpectedError);

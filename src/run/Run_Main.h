@@ -45,7 +45,7 @@ enum class EStepPoint : uint8_t {
   kAfterEndStep,   // after the end-step events, before destroyed instances go (particles)
   kBeforeDraw,     // around the room drawing, when the step draws
   kAfterDraw,
-  kStepDone,  // after the animation, before the step's input is cleared (the debugger window)
+  kStepDone,  // after the animation, before the input is cleared (windows refreshed)
   // After every step the loop counts, also one cut short by a request (game time: the sound
   // mixed for the step's length).
   kStepCounted,
@@ -180,7 +180,7 @@ class CRunState {
 void InstallRuntime(CGameCore& game);
 
 // RunGame starts the game unless it is running (paused) and runs the loop until it ends or
-// pauses; the other operations are its parts, also used by the debugger and by tests.
+// pauses; the other operations are its parts, also used by modules and by tests.
 void RunGame(CGameCore& game);
 void StopGame(CGameCore& game);
 void PauseGame(CGameCore& game);
