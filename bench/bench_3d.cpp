@@ -31,7 +31,7 @@ class BlockScene {
     CGraphics& g = game_->graphics;
     if (!StartGraphicsDevice(g, nullptr, kWidth, kHeight, false, error)) return false;
     g.device.SetDrawArea(kWidth, kHeight);
-    if (!Set3DMode(g, true, nullptr)) {
+    if (!Set3DMode(g, game_->Get<C3DState>(), true, nullptr)) {
       *error = "3D mode failed";
       return false;
     }

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "code/Code_Main.h"
-#include "code/Extension_Main.h"
+#include "extensions/Extension_Run.h"
 #include "game/Game.h"
-#include "game/Game_Extensions.h"
 #include "platform/Platform_Path.h"
+#include "resources/Extension_Main.h"
 #include "run/Instance_Class.h"
 #include "run/Run_Main.h"
 
@@ -63,9 +63,10 @@ const NativeKind kFourReals[] = {NativeKind::kReal, NativeKind::kReal, NativeKin
 // nt_add4 defined in the game's table; -1 (and the benchmark skipped) when it cannot be.
 int32_t DefineAdd4(benchmark::State& state, CGame& game) {
   const std::string path = LibraryPath();
-  const int32_t id = path.empty() ? -1
-                                  : game.dlls.Define(ToGamePath(path), "nt_add4", kDllCdecl,
-                                                     kFourReals, NativeKind::kReal);
+  const int32_t id = path.empty()
+                         ? -1
+                         : GameLibraries(game).Define(ToGamePath(path), "nt_add4", kDllCdecl,
+                                                      kFourReals, NativeKind::kReal);
   if (id < 0) state.SkipWithError("nt_add4 cannot be defined: set ZORVEX_TEST_LIBRARY");
   return id;
 }
@@ -77,7 +78,7 @@ void BM_TableCall(benchmark::State& state) {
   RValue args[4] = {1.0, 2.0, 3.0, 4.0};
   RValue result;
   for (auto _ : state) {
-    game.dlls.Call(id, args, 4, result);
+    GameLibraries(game).Call(id, args, 4, result);
     benchmark::DoNotOptimize(result);
   }
   PerCall(state, 1);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "graphics/Graphics_3D_Model.h"
+#include "d3d/D3D_Model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zorvex::C3DModel model;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,12 @@ class CLanguageLookup {
   virtual int32_t ExtensionArgumentCount(int32_t id) const = 0;
   virtual bool CallExtension(int32_t id, CInstanceCore* self, CInstanceCore* other, int argc,
                              RValue* args, RValue& result) = 0;
+
+  // Who runs extension functions for CallExtension, set by the subsystem that can; until then a
+  // call fails with a message naming the function.
+  using ExtensionCaller = std::function<bool(int32_t id, CInstanceCore* self, CInstanceCore* other,
+                                             int argc, RValue* args, RValue& result)>;
+  ExtensionCaller call_extension;
 
   // A temporary instance (id 0, object 0, at 0, 0) for evaluating constant definitions.
   virtual std::unique_ptr<CInstanceCore> NewTemporaryInstance() = 0;

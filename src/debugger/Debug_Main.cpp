@@ -405,7 +405,6 @@ bool StartDebugger(CGameCore& game) {
   d.shown = true;
   AddWatchLines(d, game.options.debug_watches);
   UpdateCommandStates(game, d);
-  game.run.hooks.debug_message = AddDebugMessage;
   OpenDebugWindow(game);
   return true;
 }

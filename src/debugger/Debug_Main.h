@@ -126,8 +126,8 @@ void AddWatchLines(CDebugger& d, std::string_view text);
 // The watch file's text: one expression per line, CR LF.
 std::string WatchFileText(const CDebugger& d);
 
-// show_debug_message in debug mode: the text and an empty line go to the messages window,
-// made (not shown) on first use.
+// show_debug_message in debug mode (the module's message sink): the text and an empty line go
+// to the messages window, made (not shown) on first use; nothing without the debugger.
 void AddDebugMessage(CGameCore& game, std::string_view text);
 
 // The module: its state, its preparation (the model, and the window in debug mode) and its
@@ -144,6 +144,7 @@ inline constexpr CStateType kStates[] = {StateOf<CDebugState>()};
 inline constexpr CGameModule kDebuggerModule = {.name = "debugger",
                                                 .preparation = debugger_module::kSteps,
                                                 .step_hooks = debugger_module::kHooks,
-                                                .states = debugger_module::kStates};
+                                                .states = debugger_module::kStates,
+                                                .message_sink = AddDebugMessage};
 
 }  // namespace zorvex

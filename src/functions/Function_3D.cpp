@@ -26,7 +26,7 @@ inline C3DModels& Models(CGameCore& game) {
 // ---- mode and render settings ----
 
 bool SwitchMode(CGameCore& game, bool on) {
-  return Set3DMode(G(game), on, [&game] {
+  return Set3DMode(G(game), S(game), on, [&game] {
     game.dialogs->ShowMessage(ComposeWindowCaption(game), "Failed to use 3D mode.");
   });
 }
@@ -37,7 +37,7 @@ ZV_HANDLER(F_d3d_end) {
   SetTruth(result, SwitchMode(game, false));
 }
 ZV_HANDLER(F_d3d_set_perspective) {
-  G(game).device.perspective = B(args, 0);
+  SetPerspective(G(game), S(game), B(args, 0));
 }
 ZV_HANDLER(F_d3d_set_hidden) {
   G(game).device.SetHidden(B(args, 0));

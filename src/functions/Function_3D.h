@@ -2,8 +2,8 @@
 // built, and the model table, which is emptied (with the models' GPU buffers) when the game ends.
 #pragma once
 
-#include "graphics/Graphics_3D.h"
-#include "graphics/Graphics_3D_Model.h"
+#include "d3d/D3D_Main.h"
+#include "d3d/D3D_Model.h"
 #include "run/Run_Module.h"
 
 namespace zorvex {

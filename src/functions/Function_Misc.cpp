@@ -10,7 +10,6 @@
 #include "code/Code_Round.h"
 #include "code/Code_Variable.h"
 #include "functions/Function_Args.h"
-#include "functions/Function_External.h"
 #include "functions/Function_Math_Format.h"
 #include "platform/Platform_Clipboard.h"
 #include "platform/Platform_File.h"
@@ -22,9 +21,11 @@
 namespace zorvex {
 
 void ShowDebugMessage(CGameCore& game, std::string_view text) {
-  // In debug mode the debugger's messages window gets it; --debug-messages writes every text
-  // to standard output, one line each, in any mode.
-  if (game.debug_mode && game.run.hooks.debug_message) game.run.hooks.debug_message(game, text);
+  // In debug mode the modules' sinks get it (the debugger's messages window); --debug-messages
+  // writes every text to standard output, one line each, in any mode.
+  if (game.debug_mode)
+    for (MessageSink sink : game.run.hooks.message_sinks)
+      sink(game, text);
   if (!game.options.debug_messages) return;
   std::string line = Cp1252ToUtf8(text);
   line.push_back('\n');
@@ -451,7 +452,7 @@ ZV_HANDLER(F_date_is_today) {
 }
 
 // Registration order fixes the function ids: code execution, the external-library functions
-// (Function_External.cpp), then the variables and the rest.
+// (the extensions module's, between the two), then the variables and the rest.
 constexpr BuiltinSpec kCodeFunctions[] = {
     {"execute_string", F_execute_string, kAnyArgumentCount},
     {"execute_file", F_execute_file, kAnyArgumentCount},
@@ -533,9 +534,11 @@ static_assert(std::size(kCalendarFunctions) == 47);
 
 }  // namespace
 
-void RegisterMiscFunctions(CFunctionTable& table) {
+void RegisterCodeExecutionFunctions(CFunctionTable& table) {
   table.Register(kCodeFunctions);
-  RegisterExternalFunctions(table);
+}
+
+void RegisterMiscFunctions(CFunctionTable& table) {
   table.Register(kMiscFunctions);
   table.Register(kCalendarFunctions);
 }

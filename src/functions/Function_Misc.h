@@ -10,8 +10,10 @@ class CFunctionTable;
 class CGameCore;
 struct CInstanceCore;
 
-// Registers the miscellaneous family in its fixed order: code execution, the external-library
-// functions, variables by name, process and clipboard services, then the calendar.
+// The miscellaneous family in its fixed order: code execution, the external-library functions
+// (registered by their own module between the two), then variables by name, process and
+// clipboard services and the calendar.
+void RegisterCodeExecutionFunctions(CFunctionTable& table);
 void RegisterMiscFunctions(CFunctionTable& table);
 
 // What show_debug_message does: with --debug-messages the text (Windows-1252, written as

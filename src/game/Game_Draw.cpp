@@ -11,7 +11,6 @@
 
 #include "game/Game.h"
 #include "game/Game_Transition.h"
-#include "graphics/Graphics_3D.h"
 #include "graphics/Graphics_Sprite.h"
 #include "platform/Platform_Path.h"
 #include "run/Event_Main.h"
@@ -22,7 +21,7 @@ namespace zorvex {
 
 namespace {
 
-// Depths of the drawing passes; only 3D mode puts them into the vertices.
+// Depths of the drawing passes; only a back buffer that keeps depth puts them into the vertices.
 constexpr double kBackgroundDepth = 12000;
 constexpr double kMaxItemDepth = 11000;
 constexpr double kForegroundDepth = -12000;
@@ -139,7 +138,7 @@ void DrawRoomRectangle(CGame& game, double left, double top, double right, doubl
   CRoomState* state = game.run.current;
   if (!state) return;
   CRoom& room = state->room;
-  if (g.device.mode3d) g.device.render().Clear(0, false, true);
+  if (g.device.depth_buffer) g.device.render().Clear(0, false, true);
   if (room.background_showcolor) DrawClear(g, room.background_color, 1.0);
 
   SetDrawDepth(g, kBackgroundDepth);

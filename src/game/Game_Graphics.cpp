@@ -21,7 +21,7 @@ bool StartGraphicsDevice(CGraphics& g, const CWindow* window, int width, int hei
   auto gl = std::make_unique<CGLRenderer>();
   std::string why;
   if (!context->Create(window, display.width, display.height, &why) ||
-      !gl->Create(std::move(context), display.width, display.height, g.device.mode3d, &why)) {
+      !gl->Create(std::move(context), display.width, display.height, g.device.depth_buffer, &why)) {
     if (message) {
       *message =
           "Failed to initialize drawing surfaces. Please check that your graphics card meets the "

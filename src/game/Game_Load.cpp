@@ -28,7 +28,7 @@ constexpr const char* kWrongVersion = "Error: Wrong version number.";
 constexpr const char* kResourceDataError = "Error: Error in resource data.";
 constexpr const char* kFileCorrupted = "Failed to load the game data. File seems corrupted.";
 constexpr const char* kUnexpectedError = "Unexpected error occured when running the game.";
-constexpr const char* kD3DXFailed = "Error: Failed to initialize D3DX.";
+constexpr const char* kSupportLibraryFailed = "Error: Failed to initialize D3DX.";
 constexpr const char* kColorModeQuestion =
     "This application requires 16-bit or 32-bit color mode. Should I switch to a valid color "
     "mode?";
@@ -44,7 +44,7 @@ std::string SupportLibraryFileName(const std::string& stored) {
 }
 
 // The support library's bytes are kept where the game expects them but never loaded: nothing
-// of Windows can run here, and the runner does the library's work itself (LoadD3DX).
+// of Windows can run here, and the runner does the library's work itself (StartSupportLibrary).
 void LoadSupportLibrary(CGame& game, const std::string& name, const CStream& bytes) {
   if (game.temp.Created()) {
     std::ofstream out(game.temp.Path() + "/" + Cp1252ToUtf8(SupportLibraryFileName(name)),
@@ -216,8 +216,8 @@ bool ReadGameHeader(CGame& game, CStream& file) {
     std::unique_ptr<CStream> library = file.ReadCompressedBlock();
     LoadSupportLibrary(game, library_name, *library);
   }
-  if (!game.graphics.LoadD3DX()) {
-    ShowStartupMessage(game, kD3DXFailed);
+  if (!game.graphics.StartSupportLibrary()) {
+    ShowStartupMessage(game, kSupportLibraryFailed);
     return false;
   }
   std::unique_ptr<CStream> block = file.ReadCompressedBlock();
@@ -319,7 +319,6 @@ bool LoadAndRunGame(CGame& game) {
   if (!OpenGameFileTrapped(game)) return false;
   try {
     if (!PrepareGame(game)) return false;
-    // The debugger window plugs in here.
     RunGame(game);
   } catch (...) {
     ShowStartupMessage(game, kUnexpectedError);

@@ -93,7 +93,7 @@ int32_t CGameLookup::ExtensionArgumentCount(int32_t id) const {
 
 bool CGameLookup::CallExtension(int32_t id, CInstanceCore* self, CInstanceCore* other, int argc,
                                 RValue* args, RValue& result) {
-  if (call_extension) return call_extension(game_, id, self, other, argc, args, result);
+  if (call_extension) return call_extension(id, self, other, argc, args, result);
   const CExtensionFunction* f = game_.resources.extensions.FunctionById(id);
   game_.language.error.recorded = true;
   game_.language.error.message =

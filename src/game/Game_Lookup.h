@@ -27,15 +27,9 @@ class CGameLookup final : public CLanguageLookup {
   CCode* ScriptCode(int32_t index) override;
   int32_t FindExtensionFunction(std::string_view name) const override;
   int32_t ExtensionArgumentCount(int32_t id) const override;
-  bool CallExtension(int32_t id, CInstanceCore* self, CInstanceCore* other, int argc,
-                     RValue* args, RValue& result) override;
+  bool CallExtension(int32_t id, CInstanceCore* self, CInstanceCore* other, int argc, RValue* args,
+                     RValue& result) override;
   std::unique_ptr<CInstanceCore> NewTemporaryInstance() override;
-
-  // Extension functions are called through this once extension packages can run them; until
-  // then a call fails with a message naming the function.
-  using ExtensionCaller = bool (*)(CGame& game, int32_t id, CInstanceCore* self,
-                                   CInstanceCore* other, int argc, RValue* args, RValue& result);
-  ExtensionCaller call_extension = nullptr;
 
  private:
   // Names of one resource kind by their lowest id, made again when the table grows (names

@@ -3,6 +3,7 @@
 #include "code/Code_Constant.h"
 #include "code/Script_Main.h"
 #include "debugger/Debug_Main.h"
+#include "extensions/Extension_Run.h"
 #include "functions/Function_3D.h"
 #include "functions/Function_Action.h"
 #include "functions/Function_DPlay.h"
@@ -24,7 +25,6 @@
 #include "functions/Function_Resource_Sound.h"
 #include "functions/Function_Sound.h"
 #include "game/Game.h"
-#include "game/Game_Extensions.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -109,6 +109,10 @@ constexpr CModuleFunctions kInteractionFunctions[] = {
     {EFunctionFamily::kInteraction, RegisterDialogFunctions}};
 constexpr CModuleStep kInteractionSteps[] = {{EPreparation::kWiring, WireInteraction}};
 constexpr CStateType kInteractionStates[] = {StateOf<CInteraction>()};
+// Code execution opens the misc family; the external functions follow it (their module is next
+// in the list), then the rest of the family.
+constexpr CModuleFunctions kCodeExecutionFunctions[] = {
+    {EFunctionFamily::kMisc, RegisterCodeExecutionFunctions}};
 constexpr CModuleFunctions kMiscFunctions[] = {{EFunctionFamily::kMisc, RegisterMiscFunctions}};
 // Code performing events; they close the misc family.
 constexpr CModuleFunctions kEventFunctions[] = {{EFunctionFamily::kMisc, RegisterEventFunctions}};
@@ -152,6 +156,7 @@ constexpr CGameModule kModules[] = {
      .functions = kFileFunctions,
      .preparation = kFileSteps,
      .shutdown = kFileShutdown},
+    {.name = "code execution", .functions = kCodeExecutionFunctions},
     kExtensionsModule,
     {.name = "interaction",
      .functions = kInteractionFunctions,
@@ -194,9 +199,12 @@ void AttachModuleHooks(std::span<const CGameModule> modules, CRunHooks& hooks) {
       hooks.step[static_cast<size_t>(h.at)].push_back(h.hook);
     if (m.saved) hooks.save_parts.push_back(m.saved);
     if (m.room_start) hooks.room_start.push_back(m.room_start);
+    if (m.game_start) hooks.game_start.push_back(m.game_start);
     if (m.game_end) hooks.game_end.push_back(m.game_end);
+    if (m.game_over) hooks.game_over.push_back(m.game_over);
     if (m.draw) hooks.draw.push_back(*m.draw);
     if (m.idle) hooks.idle.push_back(m.idle);
+    if (m.message_sink) hooks.message_sinks.push_back(m.message_sink);
   }
 }
 

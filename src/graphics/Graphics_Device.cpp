@@ -62,7 +62,7 @@ void CGraphicsDevice::Release() {
 
 bool CGraphicsDevice::Reset() {
   if (!ReadDisplayMode()) return false;
-  if (!render_.ResetBackBuffer(display_.width, display_.height, mode3d)) return false;
+  if (!render_.ResetBackBuffer(display_.width, display_.height, depth_buffer)) return false;
   render_.Clear(0xFF000000u, true, true);
   WriteRenderSettings();
   return true;
@@ -108,7 +108,7 @@ void CGraphicsDevice::SetHidden(bool on) {
 }
 
 void CGraphicsDevice::ApplyHidden() {
-  bool on = settings_.hidden && mode3d;
+  bool on = settings_.hidden && depth_buffer;
   render_.SetDepthTest(on);
   render_.SetAlphaTest(on);
 }
@@ -157,7 +157,7 @@ void CGraphicsDevice::SetViewport(int x, int y, int width, int height) {
 }
 
 void CGraphicsDevice::SetView2D(double x, double y, double w, double h, double angle) {
-  SetCamera2D(x, y, w, h, angle, mode3d && perspective);
+  SetCamera2D(x, y, w, h, angle, perspective_views);
 }
 
 void CGraphicsDevice::SetCamera2D(double x, double y, double w, double h, double angle,

@@ -17,7 +17,7 @@ struct CRenderSettings {
   int32_t blend_dest = kBlendInvSrcAlpha;
   bool lighting = false;
   bool shading = true;  // smooth
-  bool hidden = true;   // hidden-surface removal, effective in 3D mode only
+  bool hidden = true;   // hidden-surface removal, effective only with a depth buffer
   bool fog = false;
   int32_t fog_color = 0;  // script colour
   double fog_start = 0.0;
@@ -46,7 +46,7 @@ class CGraphicsDevice {
   // drawing area of width x height, cut to its back buffer.
   void Start(std::unique_ptr<IRenderer> renderer, int width, int height);
   void Release();
-  // Rebuilds the back buffer for the current display mode and 3D flag and writes the render
+  // Rebuilds the back buffer for the current display mode and depth flag and writes the render
   // settings again.
   bool Reset();
 
@@ -59,8 +59,11 @@ class CGraphicsDevice {
   int area_width = 640;
   int area_height = 480;
   bool synchronization = false;
-  bool mode3d = false;      // owned by 3D mode
-  bool perspective = true;  // owned by 3D mode
+  // The back buffer keeps depth: hidden-surface removal and the drawing depth take effect and
+  // room drawing clears it first. Set (with a reset) by whoever draws in depth.
+  bool depth_buffer = false;
+  // Views are shown through a perspective camera rather than an orthographic one.
+  bool perspective_views = false;
 
   const CRenderSettings& settings() const { return settings_; }
   void WriteRenderSettings();

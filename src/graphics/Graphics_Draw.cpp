@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/Graphics_3D.h"
 #include "graphics/Graphics_Color.h"
 #include "graphics/Graphics_Main.h"
 
@@ -45,6 +44,28 @@ void Normalize(double& x1, double& y1, double& x2, double& y2) {
   x1 = l, x2 = r, y1 = t, y2 = b;
 }
 }  // namespace
+
+int PrimitiveCount(int32_t kind, int n) {
+  switch (kind) {
+    case kPrimPointList:
+      return n;
+    case kPrimLineList:
+      return n / 2;
+    case kPrimLineStrip:
+      return n - 1;
+    case kPrimTriangleList:
+      return n / 3;
+    case kPrimTriangleStrip:
+    case kPrimTriangleFan:
+      return n - 2;
+    default:
+      return 0;
+  }
+}
+
+void SetDrawDepth(CGraphics& g, double depth) {
+  g.draw.depth = g.device.depth_buffer ? std::clamp(depth, -kMaxDrawDepth, kMaxDrawDepth) : 0.0;
+}
 
 CDrawState::CDrawState() {
   BuildCircleTable(*this);

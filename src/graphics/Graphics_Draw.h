@@ -11,13 +11,15 @@ namespace zorvex {
 class CGraphics;
 
 constexpr int kMaxPrimitiveVertices = 1001;
+// The drawing depth goes this far either way.
+constexpr double kMaxDrawDepth = 16000.0;
 
 struct CDrawState {
   CDrawState();
 
   uint32_t color = 0xFF000000u;  // device colour; its alpha byte follows `alpha`
   double alpha = 1.0;
-  double depth = 0.0;  // z of every 2D vertex (0 outside 3D mode)
+  double depth = 0.0;  // z of every 2D vertex (0 without a depth buffer)
   int circle_precision = 24;
   double circle_cos[65];
   double circle_sin[65];
@@ -27,6 +29,12 @@ struct CDrawState {
   int primitive_count = 0;
   CRenderVertex primitive[kMaxPrimitiveVertices];
 };
+
+// The number of primitives `count` vertices make as `kind`; 0 for kinds outside 1..6.
+int PrimitiveCount(int32_t kind, int count);
+// The drawing depth of all drawing: clamped to -16000..16000 while the back buffer keeps depth,
+// 0 without.
+void SetDrawDepth(CGraphics& g, double depth);
 
 void DrawSetColor(CGraphics& g, int32_t color);
 void DrawSetAlpha(CGraphics& g, double alpha);

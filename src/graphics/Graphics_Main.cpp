@@ -7,8 +7,8 @@
 
 namespace zorvex {
 
-bool CGraphics::LoadD3DX() {
-  d3dx_loaded = true;
+bool CGraphics::StartSupportLibrary() {
+  support_library_started = true;
   return true;
 }
 
@@ -24,7 +24,7 @@ void CGraphics::GraphicsStart(std::unique_ptr<IRenderer> renderer, int width, in
 }
 
 void CGraphics::GraphicsStop() {
-  d3dx_loaded = false;
+  support_library_started = false;
   SurfaceFreeAll(*this);
   TextureClearAll(*this);
   device.Release();

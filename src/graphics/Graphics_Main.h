@@ -52,7 +52,7 @@ class CGraphics {
   // The runtime tells drawing an instance's image_index, for frame arguments below 0; without
   // it (or without an instance) such frames are frame 0.
   double (*image_index_of)(const CInstanceCore& instance) = nullptr;
-  bool d3dx_loaded = false;
+  bool support_library_started = false;
   // The display mode the game asked for (display_set_*): used whenever the window is full
   // screen; -1 keeps the desktop's value.
   int32_t display_width = -1;
@@ -65,7 +65,7 @@ class CGraphics {
 
   // The support library: the runner does its work itself (matrices, texture sizes, uploads), so
   // there is nothing to load and this always succeeds.
-  bool LoadD3DX();
+  bool StartSupportLibrary();
 
   // Device start, in two halves around the making of the renderer (game/ builds it): empties
   // the texture table and prepares the device (display mode and checks; on failure `message` is

@@ -147,7 +147,7 @@ ZV_RENDER_FLAG(SetLinearFilter, linear, kStateFilter)
 ZV_RENDER_FLAG(SetModulate, modulate, kStateModulate)
 #undef ZV_RENDER_FLAG
 
-// 3D shapes turn repeat on around every textured shape and back after it, so a scene of
+// Textured shapes turn repeat on around each shape and back after it, so a scene of
 // textured blocks would send a batch per block. A change while a batch is pending is held until
 // the next primitive (or anything that sends the batch): a change undone before then costs
 // nothing.

@@ -1,6 +1,6 @@
 // Surfaces: off-screen drawing areas that games draw into instead of the screen and then draw,
 // read, save or copy like images. Each is a render-target texture, without depth unless made
-// with it (3D drawing into a surface); ids are slots of the surface table (a free slot is
+// with it (drawing in depth into it); ids are slots of the surface table (a free slot is
 // reused before the table grows). Every device reset frees them all.
 #pragma once
 

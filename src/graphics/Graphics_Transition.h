@@ -1,5 +1,5 @@
-// Transitions between rooms: the table of kinds that game code defines (a script or extension
-// function per kind), the two surfaces that hold the old and the new room's picture while one
+// Transitions between rooms: the table of kinds that game code defines (a function id per
+// kind), the two surfaces that hold the old and the new room's picture while one
 // plays, and the frames of the 21 built-in kinds.
 #pragma once
 

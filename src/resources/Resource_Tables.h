@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "code/Extension_Main.h"
 #include "resources/Background_Main.h"
+#include "resources/Extension_Main.h"
 #include "resources/Font_Main.h"
 #include "resources/LibInit_Main.h"
 #include "resources/Object_Main.h"

@@ -1,4 +1,4 @@
-// The names of events, keys and mouse events as messages and the debugger show them.
+// The names of events, keys and mouse events as messages and windows show them.
 #pragma once
 
 #include <cstdint>

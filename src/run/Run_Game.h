@@ -33,7 +33,6 @@
 #include "run/IO_Main.h"
 #include "run/Run_Main.h"
 #include "run/Run_States.h"
-#include "run/Support_DLL.h"
 #include "runner/Option_Main.h"
 #include "runner/Runner_CommandLine.h"
 #include "runner/Runner_Information.h"
@@ -101,9 +100,6 @@ class CGameCore : public CCallHost {
   // The per-user registry store; opened on first use (or by the start-up, which reads the
   // secure-mode preference from it). The high-score table keeps its entries here too.
   CRegistryStore registry;
-  // The external functions the game defined (src/run/Support_DLL.h); their libraries go with
-  // the game.
-  CDllTable dlls{std::make_unique<CGameDllLoader>(*this)};
   // Secure mode: fixed at start for the whole run, from the preference or --secure. The
   // included files are the lowest layer that consults it, so the flag is kept with them.
   bool SecureMode() const { return resources.included_files.secure_mode; }

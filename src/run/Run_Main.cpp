@@ -296,7 +296,8 @@ void StartGame(CGameCore& game) {
   run.transition_kind = 0;
   game.random.SeedFromClock();
   RunLibraryInitCode(game);
-  if (run.hooks.start_extensions && !run.hooks.start_extensions(game)) return;
+  for (GameTurn turn : run.hooks.game_start)
+    if (!turn(game)) return;
   game.window.SetCursor(game.settings.show_cursor ? 0 : -1);
   SetCurrentRoom(game, nullptr);
   run.rooms.clear();
@@ -317,7 +318,10 @@ void EndGame(CGameCore& game) {
   SetCurrentRoom(game, nullptr);
   run.rooms.clear();
   run.carried.clear();
-  if (!run.hooks.end_extensions || run.hooks.end_extensions(game)) game.window.SetCursor(0);
+  bool over = true;
+  for (GameTurn turn : run.hooks.game_over)
+    over = turn(game) && over;
+  if (over) game.window.SetCursor(0);
 }
 
 void EndRoom(CGameCore& game, bool game_end) {

@@ -45,13 +45,17 @@ enum class EStepPoint : uint8_t {
   kAfterEndStep,   // after the end-step events, before destroyed instances go (particles)
   kBeforeDraw,     // around the room drawing, when the step draws
   kAfterDraw,
-  kStepDone,  // after the animation, before the step's input is cleared (the debugger window)
+  kStepDone,  // after the animation, before the input is cleared (windows refreshed)
   // After every step the loop counts, also one cut short by a request (game time: the sound
   // mixed for the step's length).
   kStepCounted,
 };
 inline constexpr size_t kStepPointCount = 6;
 using StepHook = void (*)(CGameCore& game);
+// A turn whose failure matters to the game (see CRunHooks::game_start and game_over).
+using GameTurn = bool (*)(CGameCore& game);
+// Takes the texts show_debug_message shows in debug mode.
+using MessageSink = void (*)(CGameCore& game, std::string_view text);
 
 // Something drawn with the room besides its tiles and instances (particle systems), taking its
 // turns in the depth order: at equal depth providers come first, in the order they were added.
@@ -98,12 +102,15 @@ struct CRunHooks {
   // The turns of other subsystems while the game waits for the player (a modal box, a side
   // window, a program run to its end, the loading window, a pause).
   std::vector<StepHook> idle;
-  // show_debug_message in debug mode: the debugger's messages window, when there is one.
-  void (*debug_message)(CGameCore& game, std::string_view text) = nullptr;
-  // The extension packages' initialisation (false: the game does not start) and final
-  // functions (false: the cursor stays as it is).
-  std::function<bool(CGameCore&)> start_extensions;
-  std::function<bool(CGameCore&)> end_extensions;
+  // The turns of other subsystems when the game starts, after the library initialisation code
+  // and before the first room: the first that fails stops the start (the game does not start,
+  // later turns are skipped; the failing turn has delivered its error).
+  std::vector<GameTurn> game_start;
+  // The turns of other subsystems once the game is over, after the game-end turns, when its
+  // rooms are gone: each runs; when one fails the window's cursor stays as it is.
+  std::vector<GameTurn> game_over;
+  // Where show_debug_message's texts go in debug mode.
+  std::vector<MessageSink> message_sinks;
 };
 
 // Time for --fast: the clock runs on, but every wait of the loop is added at once instead of
@@ -173,7 +180,7 @@ class CRunState {
 void InstallRuntime(CGameCore& game);
 
 // RunGame starts the game unless it is running (paused) and runs the loop until it ends or
-// pauses; the other operations are its parts, also used by the debugger and by tests.
+// pauses; the other operations are its parts, also used by modules and by tests.
 void RunGame(CGameCore& game);
 void StopGame(CGameCore& game);
 void PauseGame(CGameCore& game);

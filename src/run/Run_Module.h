@@ -92,9 +92,12 @@ struct CGameModule {
   // Its states on the game (game.Get<T>()), made with the game in list order.
   std::span<const CStateType> states = {};
   StepHook room_start = nullptr;        // at every room start, before the room is entered
+  GameTurn game_start = nullptr;        // at the start, before the first room (false: no start)
   StepHook game_end = nullptr;          // at the end of the game, after its last room
+  GameTurn game_over = nullptr;         // then, its rooms gone (false: the cursor stays)
   const CDrawProvider* draw = nullptr;  // drawn with the room, merged by depth
   StepHook idle = nullptr;              // while the game waits for the player
+  MessageSink message_sink = nullptr;   // show_debug_message's texts in debug mode
 };
 
 }  // namespace zorvex

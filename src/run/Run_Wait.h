@@ -1,6 +1,6 @@
 // The one pump of every nested wait: modal boxes, side windows, a program run to its end, the
 // loading window, keyboard and mouse waits and pauses. Whatever waits, the modules take their
-// idle turns (network peers serviced, a debugger window redrawn) while the game's steps do not
+// idle turns (network peers serviced, a window of their own redrawn) while the game's steps do not
 // run.
 #pragma once
 

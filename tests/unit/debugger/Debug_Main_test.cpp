@@ -104,9 +104,9 @@ TEST_F(DebuggerTest, NotInDebugModeNothingIsMade) {
   CGame plain;
   EXPECT_TRUE(StartDebugger(plain));
   EXPECT_EQ(plain.Get<CDebugState>().debugger, nullptr);
-  EXPECT_EQ(plain.run.hooks.debug_message, nullptr);
-  RefreshDebugger(plain);  // nothing to refresh, nothing breaks
-  AddDebugMessage(plain, "x");
+  RefreshDebugger(plain);       // nothing to refresh, nothing breaks
+  AddDebugMessage(plain, "x");  // the message sink, outside debug mode: still nothing made
+  EXPECT_EQ(plain.Get<CDebugState>().debugger, nullptr);
 }
 
 TEST_F(DebuggerTest, WatchesEvaluateWithATemporaryInstance) {

@@ -48,7 +48,7 @@ TEST_F(Function3D, StartAndEndResetOnlyWhenTheModeChanges) {
   ASSERT_EQ(resets.size(), 1u);
   EXPECT_EQ(resets[0].arg[2], 1);  // with a depth buffer
   EXPECT_TRUE(game.graphics.device.render().state().depth_test);
-  EXPECT_TRUE(game.graphics.device.perspective);
+  EXPECT_TRUE(game.graphics.device.perspective_views);
   Forget();
   EXPECT_EQ(Real("d3d_start", {}), 1);  // already on: no reset
   EXPECT_TRUE(Calls(RenderCall::kResetBackBuffer).empty());
@@ -75,7 +75,8 @@ TEST_F(Function3D, AFailedResetFallsBackTo2DWithTheMessage) {
   EXPECT_EQ(Real("d3d_start", {}), 0);
   ASSERT_EQ(boxes->shown.size(), 1u);
   EXPECT_EQ(boxes->shown[0].text, "Failed to use 3D mode.");
-  EXPECT_FALSE(game.graphics.device.mode3d);
+  EXPECT_FALSE(game.graphics.device.depth_buffer);
+  EXPECT_FALSE(game.graphics.device.perspective_views);
   const std::vector<CRenderRecord> resets = Calls(RenderCall::kResetBackBuffer);
   ASSERT_EQ(resets.size(), 2u);  // asked with depth, then again without
   EXPECT_EQ(resets[0].arg[2], 1);

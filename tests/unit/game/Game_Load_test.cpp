@@ -150,7 +150,7 @@ TEST(GameLoad, BuiltGameWalksEverySectionWithItsProgress) {
   EXPECT_EQ(l.game.load_form.full_bar.width, 139);
   EXPECT_TRUE(l.game.errors.settings.show_errors);
   // The support library's work is the runner's own: "loading" it succeeded.
-  EXPECT_TRUE(l.game.graphics.d3dx_loaded);
+  EXPECT_TRUE(l.game.graphics.support_library_started);
 }
 
 TEST(GameLoad, TheGamesOwnTableRefusesARoomOrderThatNamesNoRoom) {

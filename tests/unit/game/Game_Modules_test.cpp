@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "../run/RunTestSupport.h"
+#include "extensions/Extension_Run.h"
 #include "functions/Function_Particles.h"
-#include "game/Game_Extensions.h"
 #include "game/Game_Graphics.h"
 #include "game/Game_Load.h"
 #include "game/Game_Sound.h"
@@ -264,6 +264,60 @@ TEST_F(ModuleTurnTest, StatesAreMadeOnceAndRoomStartsComeBeforeTheRoom) {
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"room start", "create"}));
   EXPECT_EQ(game.Get<RoomStarts>().count, 2);
+}
+
+// Two modules with start and game-over turns whose answers each case sets.
+bool turn_answers[2][2];  // [start, over][module]
+template <int kModule>
+bool StartTurn(CGameCore&) {
+  RecordedCalls().push_back("start " + std::to_string(kModule));
+  return turn_answers[0][kModule];
+}
+template <int kModule>
+bool OverTurn(CGameCore&) {
+  RecordedCalls().push_back("over " + std::to_string(kModule));
+  return turn_answers[1][kModule];
+}
+constexpr CGameModule kStartOverModules[] = {
+    {.name = "first", .game_start = StartTurn<0>, .game_over = OverTurn<0>},
+    {.name = "second", .game_start = StartTurn<1>, .game_over = OverTurn<1>}};
+
+TEST_F(ModuleTurnTest, AStartTurnMayRefuseTheStartAndGameOverTurnsDecideTheCursor) {
+  AttachModuleHooks(kStartOverModules, game.run.hooks);
+  const int32_t a = AddObject("a");
+  Code(a, kEventCreate, 0, "rec('create')");
+  AddRoom("r", {{a}});
+  Prepare();
+  game.settings.show_cursor = false;  // a started game hides it: -1
+  struct Case {
+    bool start[2], over[2];
+    Calls calls;
+    int32_t cursor;  // after the end (or the refused start)
+  };
+  const Case cases[] = {
+      {{true, true}, {true, true}, {"start 0", "start 1", "create", "over 0", "over 1"}, 0},
+      // Every game-over turn runs; one failure keeps the cursor as the game left it.
+      {{true, true}, {false, true}, {"start 0", "start 1", "create", "over 0", "over 1"}, -1},
+      {{true, true}, {true, false}, {"start 0", "start 1", "create", "over 0", "over 1"}, -1},
+      // A refused start skips the later turns and enters no room; the cursor is untouched.
+      {{false, true}, {true, true}, {"start 0"}, 7},
+      {{true, false}, {true, true}, {"start 0", "start 1"}, 7},
+  };
+  for (const Case& c : cases) {
+    for (int m = 0; m < 2; ++m) {
+      turn_answers[0][m] = c.start[m];
+      turn_answers[1][m] = c.over[m];
+    }
+    game.window.SetCursor(7);
+    TakeCalls();
+    game.running = true;
+    StartGame(game);
+    const bool started = game.run.current != nullptr;
+    EXPECT_EQ(started, c.start[0] && c.start[1]);
+    if (started) EndGame(game);
+    EXPECT_EQ(TakeCalls(), c.calls);
+    EXPECT_EQ(game.window.Cursor(), c.cursor);
+  }
 }
 
 TEST(GameModules, StartExportRefusalsAreOutsideAnyEvent) {

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "code/Code_Main.h"
+#include "extensions/Extension_Library.h"
+#include "extensions/Function_External.h"
 #include "run/Run_Module.h"
 
 namespace zorvex {
 
 class CExtensionPackages;
-class CGame;
 class CLanguage;
 struct CInstanceCore;
 
@@ -23,7 +24,8 @@ inline constexpr std::string_view kExtensionSecureMessage =
 
 // The prepared functions, indexed by function id.
 struct CExtensionRuntime {
-  std::vector<int32_t> library_ids;             // the external function (run/Support_DLL.h), or -1
+  std::vector<int32_t>
+      library_ids;  // the external function (extensions/Extension_Library.h), or -1
   std::vector<std::unique_ptr<CCode>> scripts;  // compiled code of a script function, or none
 };
 
@@ -37,7 +39,7 @@ int32_t DefineExtensionConstants(CLanguage& lang, const CExtensionPackages& pack
 bool PrepareExtensions(CGameCore& game);
 
 // Calls extension function `id`: false with the recorded code error when it fails.
-bool CallExtensionFunction(CGame& game, int32_t id, CInstanceCore* self, CInstanceCore* other,
+bool CallExtensionFunction(CGameCore& game, int32_t id, CInstanceCore* self, CInstanceCore* other,
                            int argc, RValue* args, RValue& result);
 
 // The initialisation (finalisation) function of every file that names one, in order; false
@@ -45,17 +47,25 @@ bool CallExtensionFunction(CGame& game, int32_t id, CInstanceCore* self, CInstan
 bool RunExtensionInitialisation(CGameCore& game);
 bool RunExtensionFinalisation(CGameCore& game);
 
-// Sets the language's caller of extension functions and the main loop's start and end turns.
+// Sets the language's caller of extension functions.
 bool WireExtensions(CGameCore& game);
 
+// The module: the external functions (in the misc family, after the code execution functions),
+// the table of native libraries and the prepared package functions as its states, the packages'
+// initialisation as its game-start turn and their finalisation as its game-over turn.
 namespace extensions_module {
+inline constexpr CModuleFunctions kFunctions[] = {
+    {EFunctionFamily::kMisc, RegisterExternalFunctions}};
 inline constexpr CModuleStep kSteps[] = {{EPreparation::kWiring, WireExtensions},
                                          {EPreparation::kExtensionPackages, PrepareExtensions}};
-inline constexpr CStateType kStates[] = {StateOf<CExtensionRuntime>()};
+inline constexpr CStateType kStates[] = {StateOf<CDllTable>(), StateOf<CExtensionRuntime>()};
 }  // namespace extensions_module
 
 inline constexpr CGameModule kExtensionsModule = {.name = "extensions",
+                                                  .functions = extensions_module::kFunctions,
                                                   .preparation = extensions_module::kSteps,
-                                                  .states = extensions_module::kStates};
+                                                  .states = extensions_module::kStates,
+                                                  .game_start = RunExtensionInitialisation,
+                                                  .game_over = RunExtensionFinalisation};
 
 }  // namespace zorvex

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/Graphics_3D.h"
+#include "d3d/D3D_Main.h"
 
 namespace zorvex {
 

@@ -1,14 +1,15 @@
-#include "game/Game_Extensions.h"
+#include "extensions/Extension_Run.h"
 
 #include <array>
 #include <string>
 
 #include "code/Code_Constant.h"
 #include "code/Code_Language.h"
-#include "code/Extension_Main.h"
-#include "game/Game.h"
+#include "code/Code_Lookup.h"
 #include "platform/Platform_Path.h"
+#include "resources/Extension_Main.h"
 #include "run/Instance_Class.h"
+#include "run/Run_Game.h"
 #include "run/Run_Main.h"
 
 namespace zorvex {
@@ -40,7 +41,7 @@ int32_t DefineLibraryFunction(CGameCore& game, const std::string& library,
     kinds[static_cast<size_t>(i)] = mixed && text ? NativeKind::kString : NativeKind::kReal;
   }
   const int32_t call_kind = f.call_kind == CExtensionFunction::kCdecl ? kDllCdecl : kDllStdcall;
-  return game.dlls.Define(
+  return GameLibraries(game).Define(
       library, f.external_name, call_kind,
       std::span(kinds.data(), static_cast<size_t>(f.argument_count)),
       f.result_kind == CExtensionFunction::kString ? NativeKind::kString : NativeKind::kReal);
@@ -74,8 +75,7 @@ bool RunPackageFunctions(CGameCore& game, EPackageTurn turn) {
       }
       std::unique_ptr<CInstance> temp = NewTemporaryInstance(game);
       RValue result;
-      if (!CallExtensionFunction(TopGame(game), found->id, temp.get(), temp.get(), 0, nullptr,
-                                 result)) {
+      if (!CallExtensionFunction(game, found->id, temp.get(), temp.get(), 0, nullptr, result)) {
         const std::string message = lang.error.message;
         ClearError(lang);
         game.errors.Deliver(message, true);
@@ -134,7 +134,7 @@ bool PrepareExtensions(CGameCore& game) {
   return true;
 }
 
-bool CallExtensionFunction(CGame& game, int32_t id, CInstanceCore* self, CInstanceCore* other,
+bool CallExtensionFunction(CGameCore& game, int32_t id, CInstanceCore* self, CInstanceCore* other,
                            int argc, RValue* args, RValue& result) {
   CLanguage& lang = game.language;
   if (game.SecureMode()) {
@@ -165,7 +165,7 @@ bool CallExtensionFunction(CGame& game, int32_t id, CInstanceCore* self, CInstan
     return false;
   }
   result.SetReal(0);
-  game.dlls.Call(run.library_ids[index], args, argc, result);
+  GameLibraries(game).Call(run.library_ids[index], args, argc, result);
   return true;
 }
 
@@ -178,9 +178,11 @@ bool RunExtensionFinalisation(CGameCore& game) {
 }
 
 bool WireExtensions(CGameCore& game) {
-  TopGame(game).lookup.call_extension = CallExtensionFunction;
-  game.run.hooks.start_extensions = RunExtensionInitialisation;
-  game.run.hooks.end_extensions = RunExtensionFinalisation;
+  game.language.lookup->call_extension = [&game](int32_t id, CInstanceCore* self,
+                                                 CInstanceCore* other, int argc, RValue* args,
+                                                 RValue& result) {
+    return CallExtensionFunction(game, id, self, other, argc, args, result);
+  };
   return true;
 }
 

@@ -1,7 +1,9 @@
-// 3D mode and its toolkit: switching the mode, the drawing depth, primitives whose vertices carry
-// normals, the six shapes, the cameras, the world transform with its stack, and the lights. The
-// device keeps the mode flags, the render settings and the matrices; this unit keeps the rest
-// (the stack and the primitive being built).
+// 3D mode and its toolkit: switching the mode, primitives whose vertices carry normals, the six
+// shapes, the cameras, the world transform with its stack, and the lights. 3D mode is, to the
+// graphics core, a back buffer that keeps depth and views seen in perspective (the device's
+// flags, with the render settings and the matrices); the drawing depth is the core's own. This
+// module keeps the rest: whether perspective is asked for, the stack and the primitive being
+// built.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,6 @@ namespace zorvex {
 class CGraphics;
 
 constexpr int kTransformStackSize = 1001;  // entries 0 to 1000
-constexpr double kMaxDrawDepth = 16000.0;
 
 // A primitive being built: kind 1..6, texture id (-1 none) and up to 1001 vertices.
 struct C3DPrimitive {
@@ -34,10 +35,6 @@ struct C3DPrimitive {
   }
 };
 
-// The number of primitives `count` vertices make as `kind`; 0 for kinds outside 1..6. 2D
-// primitives end by the same rule.
-int PrimitiveCount(int32_t kind, int count);
-
 // Where shapes and ended primitives go: drawn at once, or kept in a model's buffer.
 class I3DSink {
  public:
@@ -46,8 +43,11 @@ class I3DSink {
   virtual void End(const C3DPrimitive& primitive, bool shape) = 0;
 };
 
-// The 3D state beside the device's: the transform stack and the primitive being built.
+// The 3D state beside the device's: perspective asked for, the transform stack and the
+// primitive being built.
 struct C3DState {
+  // Views in perspective while in 3D mode; the mode's start turns it on, its end off.
+  bool perspective = true;
   CMatrix stack[kTransformStackSize];
   int top = -1;
   // Primitives and the shapes' faces alike are built here.
@@ -56,9 +56,9 @@ struct C3DState {
 
 // Switches 3D mode on or off: true when it is in that mode afterwards. A failed reset calls
 // `failed` (the message box), falls back to 2D with a second reset and gives false.
-bool Set3DMode(CGraphics& g, bool on, const std::function<void()>& failed);
-// The drawing depth of all drawing: clamped to -16000..16000 in 3D mode, 0 outside it.
-void SetDrawDepth(CGraphics& g, double depth);
+bool Set3DMode(CGraphics& g, C3DState& s, bool on, const std::function<void()>& failed);
+// Perspective on or off; the views show it only in 3D mode.
+void SetPerspective(CGraphics& g, C3DState& s, bool on);
 
 // Draws a primitive at once, with its texture (a missing one draws untextured).
 void DrawPrimitive3D(CGraphics& g, const C3DPrimitive& primitive);

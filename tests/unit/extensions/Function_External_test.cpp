@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Function_Test_Call.h"
+#include "../functions/Function_Test_Call.h"
 #include "Test_Library.h"
+#include "extensions/Extension_Library.h"
 #include "platform/Platform_Path.h"
 
 namespace zorvex {
@@ -85,12 +86,12 @@ TEST_F(ExternalFunctions, EveryFormDefinesAndCallsWithItsKinds) {
     EXPECT_EQ(result, c.result) << c.define << " " << c.define_args[0].str;
   }
   // The fixed forms are cdecl; external_define takes the call kind given.
-  EXPECT_EQ(f.game.dlls.Entry(0)->call_kind, kDllCdecl);
-  EXPECT_EQ(f.game.dlls.Entry(6)->call_kind, kDllCdecl);
-  EXPECT_EQ(f.game.dlls.Entry(7)->call_kind, kDllStdcall);
+  EXPECT_EQ(GameLibraries(f.game).Entry(0)->call_kind, kDllCdecl);
+  EXPECT_EQ(GameLibraries(f.game).Entry(6)->call_kind, kDllCdecl);
+  EXPECT_EQ(GameLibraries(f.game).Entry(7)->call_kind, kDllStdcall);
   // One library for them all.
-  for (int32_t i = 1; i < f.game.dlls.Count(); ++i)
-    EXPECT_EQ(f.game.dlls.Entry(i)->handle, f.game.dlls.Entry(0)->handle);
+  for (int32_t i = 1; i < GameLibraries(f.game).Count(); ++i)
+    EXPECT_EQ(GameLibraries(f.game).Entry(i)->handle, GameLibraries(f.game).Entry(0)->handle);
 }
 
 TEST_F(ExternalFunctions, FailuresAndFreedLibrariesGiveTheirResults) {
@@ -115,7 +116,7 @@ TEST_F(ExternalFunctions, FailuresAndFreedLibrariesGiveTheirResults) {
   // Freed by name in any letter case: its entries fall silent, and defining again loads it anew
   // (a library that stays loaded elsewhere keeps its state).
   EXPECT_EQ(f.Real("external_free", {lib.substr(0, lib.size() - 4) + ".dll"}), 0);
-  EXPECT_EQ(f.game.dlls.Entry(0)->handle, nullptr);
+  EXPECT_EQ(GameLibraries(f.game).Entry(0)->handle, nullptr);
   EXPECT_EQ(f.Real("external_call0", {count}), 0);
   const double again = Define("external_define0", {lib, "nt_count", 0.0});
   EXPECT_GT(f.Real("external_call0", {again}), 0);
@@ -133,7 +134,7 @@ TEST_F(ExternalFunctions, SecureModeRefusesEveryOneBeforeAnythingElse) {
     EXPECT_EQ(result, RValue(0.0)) << e->name;
     EXPECT_EQ(f.TakeError(), "In secure mode you cannot use DLLs") << e->name;
   }
-  EXPECT_EQ(f.game.dlls.Count(), 0);
+  EXPECT_EQ(GameLibraries(f.game).Count(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "code/Extension_Main.h"
+#include "resources/Extension_Main.h"
 
 #include <algorithm>
 

@@ -75,14 +75,17 @@ NativeKind DllKind(const RValue& v);
 
 class CDllTable {
  public:
+  // Without a loader until one is set, nothing can be defined.
+  CDllTable() = default;
   explicit CDllTable(std::unique_ptr<IDllLoader> loader);
   // Every library still loaded is released.
   ~CDllTable();
   CDllTable(const CDllTable&) = delete;
   CDllTable& operator=(const CDllTable&) = delete;
 
-  // Replaces the loader (tests); only while nothing is loaded.
+  // Replaces the loader; only while nothing is loaded.
   void SetLoader(std::unique_ptr<IDllLoader> loader);
+  bool HasLoader() const { return loader_ != nullptr; }
 
   // Defines a function of a library: the library of an entry with the same name (letter case
   // aside) that is still loaded, else a newly loaded one; the function by its exact name. The
@@ -111,6 +114,9 @@ class CDllTable {
   // The zero-terminated copies of a call's string arguments, kept for the next call.
   std::array<std::string, kDllMaxArguments> copies_;
 };
+
+// The game's table (the extensions module's state), reaching the game's shared objects.
+CDllTable& GameLibraries(CGameCore& game);
 
 // external_define's arguments (library, name, call kind, result kind, n, then n argument kinds)
 // checked in order and defined: `id` becomes the new id or -1. The message to show, empty when

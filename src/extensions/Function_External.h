@@ -6,7 +6,8 @@ namespace zorvex {
 
 class CFunctionTable;
 
-// Registers them in that order; the misc family places them after the code execution functions.
+// Registers them in that order; the module list places them in the misc family after the code
+// execution functions.
 void RegisterExternalFunctions(CFunctionTable& table);
 
 }  // namespace zorvex

@@ -1,6 +1,6 @@
 // The 3D toolkit without a device: the shapes' faces vertex by vertex, the world transform's set
 // and add order, and the transform stack.
-#include "graphics/Graphics_3D.h"
+#include "d3d/D3D_Main.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run/Support_DLL.h"
+#include "extensions/Extension_Library.h"
 
 #include <algorithm>
 
@@ -31,6 +31,14 @@ void* CGameDllLoader::Symbol(void* library, const std::string& name) {
 
 void CGameDllLoader::Free(void* library) {
   FreeLibrary(library);
+}
+
+CDllTable& GameLibraries(CGameCore& game) {
+  // The state is made before the game can say where its folders are: its loader comes with
+  // the first use.
+  CDllTable& table = game.Get<CDllTable>();
+  if (!table.HasLoader()) table.SetLoader(std::make_unique<CGameDllLoader>(game));
+  return table;
 }
 
 NativeKind DllKind(const RValue& v) {
@@ -76,6 +84,7 @@ int32_t CDllTable::Define(std::string_view library, const std::string& function,
       break;
     }
   const bool loaded = handle == nullptr;
+  if (loaded && !loader_) return -1;
   if (loaded) handle = loader_->Load(library);
   if (!handle) return -1;
 

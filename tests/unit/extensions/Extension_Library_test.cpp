@@ -1,6 +1,6 @@
 // The table of external functions against a loader of stand-ins: libraries are names, their
 // functions are functions of this test, called through the real calls.
-#include "run/Support_DLL.h"
+#include "extensions/Extension_Library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // Functions of shared objects called from game code: external_define, external_call and
-// external_free with their fixed-count forms, over the game's table (run/Support_DLL.h).
-#include "functions/Function_External.h"
+// external_free with their fixed-count forms, over the game's table
+// (extensions/Extension_Library.h).
+#include "extensions/Function_External.h"
 
+#include "extensions/Extension_Library.h"
 #include "functions/Function_Args.h"
 
 namespace zorvex {
@@ -23,7 +25,7 @@ void ReportIfFailed(CGameCore& game, double id, RValue& result) {
 ZV_HANDLER(F_external_define) {
   if (Refused(game)) return;
   double id = 0;
-  const std::string_view message = DefineFromArguments(game.dlls, args, argc, id);
+  const std::string_view message = DefineFromArguments(GameLibraries(game), args, argc, id);
   result.SetReal(id);
   if (!message.empty()) game.errors.ReportInContext(message, false);
 }
@@ -35,11 +37,11 @@ ZV_TEMPLATE_HANDLER(F_external_define_mixed, (int kCount), (kCount)) {
   NativeKind kinds[kDllMaxMixedArguments + 1];
   for (int i = 0; i < kCount; ++i)
     kinds[i] = DllKind(args[2 + i]);
-  ReportIfFailed(
-      game,
-      game.dlls.Define(args[0].str, args[1].str, kDllCdecl,
-                       std::span(kinds, static_cast<size_t>(kCount)), DllKind(args[2 + kCount])),
-      result);
+  ReportIfFailed(game,
+                 GameLibraries(game).Define(args[0].str, args[1].str, kDllCdecl,
+                                            std::span(kinds, static_cast<size_t>(kCount)),
+                                            DllKind(args[2 + kCount])),
+                 result);
 }
 
 // external_define5 ... external_define8: library, name, result kind; N reals, cdecl.
@@ -49,17 +51,19 @@ ZV_TEMPLATE_HANDLER(F_external_define_reals, (int kCount), (kCount)) {
   for (NativeKind& k : kinds)
     k = NativeKind::kReal;
   ReportIfFailed(
-      game, game.dlls.Define(args[0].str, args[1].str, kDllCdecl, kinds, DllKind(args[2])), result);
+      game,
+      GameLibraries(game).Define(args[0].str, args[1].str, kDllCdecl, kinds, DllKind(args[2])),
+      result);
 }
 
 ZV_HANDLER(F_external_call) {
   if (Refused(game) || argc < 1) return;
-  game.dlls.Call(Int64(args[0]), args + 1, argc - 1, result);
+  GameLibraries(game).Call(Int64(args[0]), args + 1, argc - 1, result);
 }
 
 ZV_HANDLER(F_external_free) {
   if (Refused(game)) return;
-  game.dlls.Free(args[0].str);
+  GameLibraries(game).Free(args[0].str);
 }
 
 // In this order in the misc family.

@@ -1,7 +1,7 @@
 // Extension packages at run time: constants and functions prepared, functions called by script
 // and by library (the tests' shared object, ZORVEX_TEST_LIBRARY, carried as a package file),
 // secure mode, and the initialisation and finalisation functions.
-#include "game/Game_Extensions.h"
+#include "extensions/Extension_Run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "../run/RunTestSupport.h"
 #include "Test_Library.h"
-#include "code/Extension_Main.h"
+#include "resources/Extension_Main.h"
 
 namespace zorvex {
 namespace {
@@ -139,8 +139,8 @@ TEST_F(Extensions, PreparedFunctionsRunByScriptAndByLibrary) {
   EXPECT_EQ(Runtime().library_ids[8], -1);
   EXPECT_EQ(Eval("return nat_missing()"), RValue(0.0));
   // Call kind 12 is cdecl, any other stdcall.
-  EXPECT_EQ(game.dlls.Entry(Runtime().library_ids[4])->call_kind, kDllCdecl);
-  EXPECT_EQ(game.dlls.Entry(Runtime().library_ids[5])->call_kind, kDllStdcall);
+  EXPECT_EQ(GameLibraries(game).Entry(Runtime().library_ids[4])->call_kind, kDllCdecl);
+  EXPECT_EQ(GameLibraries(game).Entry(Runtime().library_ids[5])->call_kind, kDllStdcall);
   EXPECT_EQ(Errors(), "");
 }
 
@@ -148,7 +148,7 @@ TEST_F(Extensions, SecureModeDefinesNoLibraryAndRefusesEveryCall) {
   game.SetSecureMode(true);
   AddToolsPackage();
   ASSERT_TRUE(PrepareExtensions(game));
-  EXPECT_EQ(game.dlls.Count(), 0);
+  EXPECT_EQ(GameLibraries(game).Count(), 0);
   for (int32_t id : Runtime().library_ids)
     EXPECT_EQ(id, -1);
   EXPECT_EQ(Errors(), "");

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "../resources/Resource_Test_Util.h"
-#include "code/Extension_Main.h"
+#include "resources/Extension_Main.h"
 
 namespace zorvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "graphics/Graphics_3D.h"
+#include "d3d/D3D_Main.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,41 +166,25 @@ void ToFloat3(const double in[3], float out[3]) {
 }
 }  // namespace
 
-int PrimitiveCount(int32_t kind, int n) {
-  switch (kind) {
-    case kPrimPointList:
-      return n;
-    case kPrimLineList:
-      return n / 2;
-    case kPrimLineStrip:
-      return n - 1;
-    case kPrimTriangleList:
-      return n / 3;
-    case kPrimTriangleStrip:
-    case kPrimTriangleFan:
-      return n - 2;
-    default:
-      return 0;
-  }
-}
-
-bool Set3DMode(CGraphics& g, bool on, const std::function<void()>& failed) {
+bool Set3DMode(CGraphics& g, C3DState& s, bool on, const std::function<void()>& failed) {
   CGraphicsDevice& d = g.device;
-  if (d.mode3d == on) return true;
-  d.mode3d = on;
-  d.perspective = on;
+  if (d.depth_buffer == on) return true;
+  d.depth_buffer = on;
+  SetPerspective(g, s, on);
   d.SetHidden(on);
   if (!on) g.draw.depth = 0.0;
   if (g.ResetDevice()) return true;
   if (failed) failed();
-  d.mode3d = false;
+  d.depth_buffer = false;
+  d.perspective_views = false;
   g.draw.depth = 0.0;
   g.ResetDevice();
   return false;
 }
 
-void SetDrawDepth(CGraphics& g, double depth) {
-  g.draw.depth = g.device.mode3d ? std::clamp(depth, -kMaxDrawDepth, kMaxDrawDepth) : 0.0;
+void SetPerspective(CGraphics& g, C3DState& s, bool on) {
+  s.perspective = on;
+  g.device.perspective_views = g.device.depth_buffer && on;
 }
 
 void DrawPrimitive3D(CGraphics& g, const C3DPrimitive& p) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "code/Extension_Class.h"
+#include "resources/Extension_Class.h"
 
 namespace zorvex {
 

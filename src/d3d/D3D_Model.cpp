@@ -1,4 +1,4 @@
-#include "graphics/Graphics_3D_Model.h"
+#include "d3d/D3D_Model.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "code/Extension_Class.h"
+#include "resources/Extension_Class.h"
 
 #include <filesystem>
 #include <fstream>
