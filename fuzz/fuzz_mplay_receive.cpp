@@ -33,6 +33,10 @@ void CheckBounds(CMultiplayer& m) {
   if (m.queue().size() > CMessageQueue::kCapacity) std::abort();
   if (m.shared().size() > CSharedData::kMaxIndex + 1) std::abort();
   if (m.link().InboxSize() > CSessionLink::kInboxEntries) std::abort();
+  if (m.shared().bytes() > CSharedData::kMaxBytes) std::abort();
+  if (m.link().KeptBytes() >
+      CSessionLink::kInboxBytes + CSessionLink::kMaxEarlyJoins * kMaxJoinFrame)
+    std::abort();
 }
 
 void Exercise(CMultiplayer& m) {
@@ -56,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     CMultiplayer host(net);
     if (!host.InitTcpip("127.0.0.1:5000") || !host.CreateSession(kGame, "s", 0, "h")) std::abort();
-    auto stranger = net.Open(0, 4);
-    auto player = net.Open(0, 4);
+    auto stranger = net.Open(0, 4, kMaxFrame);
+    auto player = net.Open(0, 4, kMaxFrame);
     const uint32_t s = stranger->Connect({kNetLoopback, 5000});
     const uint32_t p = player->Connect({kNetLoopback, 5000});
     std::vector<uint8_t> join = {'J'};
@@ -78,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A client takes whatever a host answers and sends.
   {
-    auto rogue = net.Open(5001, 4);
+    auto rogue = net.Open(5001, 4, kMaxFrame);
     rogue->SetAnswer([&](std::span<const uint8_t>, std::vector<uint8_t>& reply) {
       reply.insert(reply.end(), kAnswerMagic, kAnswerMagic + 4);
       reply.insert(reply.end(), kGame.begin(), kGame.end());

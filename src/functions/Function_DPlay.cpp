@@ -2,14 +2,18 @@
 
 #include "functions/Function_Args.h"
 #include "platform/Platform_Net.h"
+#include "run/Run_Wait.h"
 
 namespace zorvex {
 
 namespace {
 
 // Every call services the transport first, so peers are answered however the game calls.
+// Finding, joining and leaving wait through the game's wait pump: the window, its timers and
+// the other modules' idle turns go on meanwhile.
 CMultiplayer& Net(CGameCore& game) {
   CMultiplayer& m = game.Get<CMultiplayer>();
+  if (!m.HasWaitTurn()) m.SetWaitTurn([&game] { PumpWhileWaiting(game); });
   m.Service();
   return m;
 }

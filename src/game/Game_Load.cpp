@@ -334,7 +334,9 @@ int RunRunner(CGame& game) {
     headless->SetAnswers(o.answers);
     game.dialogs = std::move(headless);
   } else {
-    game.dialogs = std::make_unique<CSystemDialogService>(nullptr, &game.loop);
+    // The error window waits through the wait pump, as every nested wait does.
+    game.dialogs = std::make_unique<CSystemDialogService>(nullptr, &game.loop,
+                                                          [&game] { PumpWhileWaiting(game); });
   }
   // Before any window exists.
   if (!game.temp.Create()) ShowStartupMessage(game, kTempDirectoryFailedMessage);

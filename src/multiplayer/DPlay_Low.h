@@ -71,11 +71,27 @@ enum class EFrame : uint8_t {
 };
 inline constexpr size_t kDataHeader = 10;  // frame kind, reliable, sender, destination
 
-// A probe looking for sessions, and the answer of a host: magic, the game's GUID (16), then
-// for an answer the session's instance GUID (16), player count, maximum, and its name.
-inline constexpr uint8_t kProbeMagic[4] = {'Z', 'V', 'M', 'Q'};
-inline constexpr uint8_t kAnswerMagic[4] = {'Z', 'V', 'M', 'A'};
 // Session and player names are cut to this in probes' answers and in player lists.
 inline constexpr size_t kMaxNameBytes = 1000;
+// A host takes this many players besides its own.
+inline constexpr size_t kMaxRemotePlayers = 64;
+// The largest frame of each kind a runner sends; a data frame is its header and a payload. The
+// largest of all bounds every datagram an endpoint takes; a larger data frame is relayed to
+// nobody and a larger join frame kept for nobody.
+inline constexpr size_t kMaxDataFrame = kDataHeader + kMaxPayload;       // 32,020
+inline constexpr size_t kMaxJoinFrame = 1 + 16 + 4 + 4 + kMaxNameBytes;  // 1,025
+inline constexpr size_t kMaxRosterEntries = kMaxRemotePlayers + 1;
+inline constexpr size_t kMaxRosterFrame = 13 + kMaxRosterEntries * (14 + kMaxNameBytes);  // 65,923
+inline constexpr size_t kMaxFrame =
+    kMaxRosterFrame > kMaxDataFrame ? kMaxRosterFrame : kMaxDataFrame;
+
+// A probe looking for sessions, and the answer of a host: magic, the game's GUID (16), then
+// for an answer the session's instance GUID (16), player count, maximum, and its name. A probe
+// is padded with zeros to the size of the largest answer, and a host answers no probe smaller
+// than its answer: the address of a probe can be forged, and the answer must not make more of
+// it than the sender spent.
+inline constexpr uint8_t kProbeMagic[4] = {'Z', 'V', 'M', 'Q'};
+inline constexpr uint8_t kAnswerMagic[4] = {'Z', 'V', 'M', 'A'};
+inline constexpr size_t kProbeBytes = 4 + 16 + 16 + 4 + 4 + 4 + kMaxNameBytes;  // 1,048
 
 }  // namespace zorvex

@@ -21,7 +21,7 @@ CMultiplayer::CMultiplayer(CNetwork& network)
     : find_wait_ms(FindWaitFromEnvironment()), link_(network) {}
 
 bool CMultiplayer::InitTcpip(std::string_view address) {
-  if (connection_ != EConnection::kNone) return false;
+  if (connection_ != EConnection::kNone || waiting_) return false;
   CTcpAddress parsed;
   uint32_t ip = kNetBroadcast;
   if (!ParseTcpAddress(address, parsed) || (!parsed.host.empty() && !ResolveIPv4(parsed.host, ip)))
@@ -33,14 +33,14 @@ bool CMultiplayer::InitTcpip(std::string_view address) {
 }
 
 void CMultiplayer::End() {
-  if (connection_ == EConnection::kNone) return;
+  if (connection_ == EConnection::kNone || waiting_) return;
   EndSession();
   connection_ = EConnection::kNone;
 }
 
 bool CMultiplayer::CreateSession(const CGuid& game, const std::string& name, int64_t max_players,
                                  const std::string& player) {
-  if (connection_ == EConnection::kNone || session_status_ != 0) return false;
+  if (connection_ == EConnection::kNone || session_status_ != 0 || waiting_) return false;
   const int32_t max =
       max_players > 0 && max_players <= INT32_MAX ? static_cast<int32_t>(max_players) : 0;
   if (!link_.Host(address_.port, game, name, max, host_migration, player)) return false;
@@ -50,7 +50,8 @@ bool CMultiplayer::CreateSession(const CGuid& game, const std::string& name, int
 }
 
 int32_t CMultiplayer::FindSessions(const CGuid& game) {
-  if (connection_ == EConnection::kNone) return 0;
+  if (connection_ == EConnection::kNone || waiting_) return 0;
+  CWaiting waiting(waiting_);
   sessions_ = link_.Find({host_ip_, address_.port}, game, find_wait_ms);
   return static_cast<int32_t>(sessions_.size());
 }
@@ -62,9 +63,10 @@ std::string CMultiplayer::SessionName(int64_t i) const {
 }
 
 bool CMultiplayer::JoinSession(int64_t i, const CGuid& game, const std::string& player) {
-  if (connection_ == EConnection::kNone || session_status_ != 0 || i < 0 ||
+  if (connection_ == EConnection::kNone || session_status_ != 0 || waiting_ || i < 0 ||
       static_cast<uint64_t>(i) >= sessions_.size())
     return false;
+  CWaiting waiting(waiting_);
   if (!link_.Join(sessions_[static_cast<size_t>(i)], game, player)) return false;
   local_name_ = player;
   session_status_ = 2;
@@ -72,7 +74,8 @@ bool CMultiplayer::JoinSession(int64_t i, const CGuid& game, const std::string& 
 }
 
 void CMultiplayer::EndSession() {
-  if (connection_ == EConnection::kNone || session_status_ == 0) return;
+  if (connection_ == EConnection::kNone || session_status_ == 0 || waiting_) return;
+  CWaiting waiting(waiting_);
   link_.Leave();
   session_status_ = 0;
 }
@@ -111,7 +114,8 @@ bool CMultiplayer::PlayerNamed(const std::string& name, int32_t& id) {
 }
 
 bool CMultiplayer::WriteData(int64_t index, const RValue& value) {
-  if (!InSession() || !shared_.Grow(index)) return false;
+  // A value beyond the budget is refused as an index out of range is: nothing sent.
+  if (!InSession() || !shared_.Fits(index, value) || !shared_.Grow(index)) return false;
   link_.Service();
   scratch_.clear();
   EncodeMess({0, kMessData, static_cast<int32_t>(index), value}, scratch_);
@@ -169,7 +173,7 @@ void CMultiplayer::Pull() {
     if (mess.kind == kMessMessage)
       queue_.Append(std::move(mess));
     else
-      shared_.Set(mess.id, mess.value);  // an index out of range is dropped
+      shared_.Set(mess.id, mess.value);  // an index out of range or beyond the budget is dropped
   });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ class CMultiplayer {
   // Services the transport: joins, departures and relaying go on, and arrivals wait in the
   // link's bounded inbox. Run in every call, every step and every idle turn.
   void Service() { link_.Service(); }
+  // Runs again and again while finding, joining or leaving waits (the game's wait pump). The
+  // calls that open, find, join or leave are refused meanwhile (0, nothing done), so what the
+  // turn runs cannot pull the session from under the wait.
+  void SetWaitTurn(std::function<void()> turn) { link_.wait_turn = std::move(turn); }
+  bool HasWaitTurn() const { return static_cast<bool>(link_.wait_turn); }
+  bool Waiting() const { return waiting_; }
   // Moves what arrived into the message queue and the shared data.
   void Pull();
 
@@ -67,6 +74,11 @@ class CMultiplayer {
 
  private:
   bool InSession() const { return connection_ != EConnection::kNone && session_status_ != 0; }
+  struct CWaiting {
+    explicit CWaiting(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CWaiting() { flag_ = false; }
+    bool& flag_;
+  };
 
   EConnection connection_ = EConnection::kNone;
   CTcpAddress address_;
@@ -84,6 +96,7 @@ class CMultiplayer {
   CMess last_;
   CSessionLink link_;
   std::vector<uint8_t> scratch_;
+  bool waiting_ = false;
 };
 
 }  // namespace zorvex

@@ -8,7 +8,6 @@ namespace zorvex {
 
 namespace {
 
-constexpr size_t kMaxPeers = 64;
 constexpr size_t kMaxEventsPerService = 65536;
 
 std::string_view Cut(const std::string& name) {
@@ -33,7 +32,7 @@ CSessionLink::~CSessionLink() {
 }
 
 bool CSessionLink::Open(uint16_t port) {
-  endpoint_ = network_.Open(port, kMaxPeers);
+  endpoint_ = network_.Open(port, kMaxRemotePlayers, kMaxFrame);
   if (!endpoint_) return false;
   endpoint_->SetAnswer([this](std::span<const uint8_t> query, std::vector<uint8_t>& reply) {
     return AnswerProbe(query, reply);
@@ -45,6 +44,7 @@ void CSessionLink::Reset() {
   endpoint_.reset();
   is_host_ = leaving_ = roster_seen_ = refused_ = host_ready_ = false;
   early_joins_.clear();
+  arrivals_.clear();
   local_id_ = host_id_ = 0;
   next_id_ = 1;
   host_peer_ = 0;
@@ -77,8 +77,9 @@ bool CSessionLink::AnswerProbe(std::span<const uint8_t> query, std::vector<uint8
   CFrameReader in(query);
   CGuid game{};
   std::span<const uint8_t> magic;
+  // What follows the GUID is the probe's padding.
   if (!is_host_ || !HasMagic(query, kProbeMagic) || !in.Bytes(4, magic) || !ReadGuid(in, game) ||
-      !in.AtEnd() || game != game_)
+      game != game_)
     return false;
   reply.insert(reply.end(), kAnswerMagic, kAnswerMagic + 4);
   reply.insert(reply.end(), game_.begin(), game_.end());
@@ -88,8 +89,31 @@ bool CSessionLink::AnswerProbe(std::span<const uint8_t> query, std::vector<uint8
   PutI32(reply, count);
   PutI32(reply, max_players_);
   PutText(reply, Cut(session_name_));
-  return true;
+  if (reply.size() <= query.size()) return true;
+  reply.clear();
+  return false;
 }
+
+namespace {
+
+// Adds a host's answer to what was found, once per session.
+void TakeAnswer(std::span<const uint8_t> answer, const CNetAddress& from, const CGuid& game,
+                std::vector<CSessionInfo>& found) {
+  CFrameReader in(answer);
+  std::span<const uint8_t> magic;
+  CGuid answer_game{};
+  CSessionInfo info;
+  if (!HasMagic(in.Rest(), kAnswerMagic) || !in.Bytes(4, magic) || !ReadGuid(in, answer_game) ||
+      answer_game != game || !ReadGuid(in, info.instance) || !in.I32(info.players) ||
+      !in.I32(info.max_players) || !in.Text(info.name, kMaxNameBytes) || !in.AtEnd())
+    return;
+  info.address = from;
+  const bool seen = std::any_of(found.begin(), found.end(),
+                                [&](const CSessionInfo& s) { return s.instance == info.instance; });
+  if (!seen) found.push_back(std::move(info));
+}
+
+}  // namespace
 
 std::vector<CSessionInfo> CSessionLink::Find(const CNetAddress& to, const CGuid& game,
                                              int wait_ms) {
@@ -98,32 +122,23 @@ std::vector<CSessionInfo> CSessionLink::Find(const CNetAddress& to, const CGuid&
   if (!probe) return found;
   std::vector<uint8_t> query(kProbeMagic, kProbeMagic + 4);
   query.insert(query.end(), game.begin(), game.end());
+  query.resize(kProbeBytes, 0);
   if (!probe->Send(to, query)) return found;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(wait_ms);
   std::vector<uint8_t> buffer(2048);
   for (;;) {
     // Our own session answers too when this machine hosts one.
     if (Active()) Service();
+    if (wait_turn) wait_turn();
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     CNetAddress from;
     const int n = probe->Receive(buffer, from, static_cast<int>(std::clamp<int64_t>(left, 0, 10)));
-    // Past the deadline only what has already come in is read, and not for long.
+    // What came is read even when the turns above took us past the deadline (a loaded machine);
+    // past it only what has already come in is read, and not for long.
+    if (n > 0)
+      TakeAnswer(std::span<const uint8_t>(buffer).first(static_cast<size_t>(n)), from, game, found);
     if ((n <= 0 && left <= 0) || left < -50) break;
-    if (n <= 0) continue;
-    CFrameReader in(std::span<const uint8_t>(buffer).first(static_cast<size_t>(n)));
-    std::span<const uint8_t> magic;
-    CGuid answer_game{};
-    CSessionInfo info;
-    if (!HasMagic(in.Rest(), kAnswerMagic) || !in.Bytes(4, magic) || !ReadGuid(in, answer_game) ||
-        answer_game != game || !ReadGuid(in, info.instance) || !in.I32(info.players) ||
-        !in.I32(info.max_players) || !in.Text(info.name, kMaxNameBytes) || !in.AtEnd())
-      continue;
-    info.address = from;
-    const bool seen = std::any_of(found.begin(), found.end(), [&](const CSessionInfo& s) {
-      return s.instance == info.instance;
-    });
-    if (!seen) found.push_back(std::move(info));
   }
   return found;
 }
@@ -150,6 +165,7 @@ bool CSessionLink::WaitFor(int wait_ms, bool (CSessionLink::*done)() const) {
     if ((this->*done)()) return true;
     if (refused_ || !endpoint_ || (!is_host_ && host_peer_ == 0) || Clock::now() >= deadline)
       return false;
+    if (wait_turn) wait_turn();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -168,6 +184,7 @@ void CSessionLink::Service() {
   CNetEvent event;
   for (size_t n = 0; n < kMaxEventsPerService && endpoint_ && endpoint_->Poll(event); ++n)
     Handle(event);
+  DropUnjoined();
   if (is_host_ && rejoin_deadline_ != Clock::time_point{} && Clock::now() >= rejoin_deadline_) {
     rejoin_deadline_ = {};
     std::erase_if(players_,
@@ -180,6 +197,7 @@ void CSessionLink::Handle(const CNetEvent& event) {
   switch (event.kind) {
     case ENetEventKind::kConnected:
       connected_.push_back(event.peer);
+      if (event.peer != host_peer_ || is_host_) arrivals_.push_back({event.peer, Clock::now()});
       if (!is_host_ && event.peer == host_peer_) {
         frame_.clear();
         PutU8(frame_, static_cast<uint8_t>(EFrame::kJoin));
@@ -199,7 +217,9 @@ void CSessionLink::Handle(const CNetEvent& event) {
       else if (event.peer == host_peer_)
         HandleAtClient(event.data);
       else if (migrate_ && !event.data.empty() && event.data[0] == uint8_t(EFrame::kJoin) &&
-               early_joins_.size() < kMaxEarlyJoins)
+               event.data.size() <= kMaxJoinFrame && early_joins_.size() < kMaxEarlyJoins &&
+               std::none_of(early_joins_.begin(), early_joins_.end(),
+                            [&](const auto& join) { return join.first == event.peer; }))
         early_joins_.push_back({event.peer, {event.data.begin(), event.data.end()}});
       break;
   }
@@ -222,7 +242,9 @@ void CSessionLink::HandleAtHost(uint32_t peer, std::span<const uint8_t> frame) {
     if (instance == instance_ && rejoin != 0) {
       p = PlayerById(rejoin);
       if (p && (p->peer != 0 || p->id == local_id_)) p = nullptr;
-    } else if (instance == instance_ && (max_players_ <= 0 || count < max_players_)) {
+    } else if (instance == instance_ && (max_players_ <= 0 || count < max_players_) &&
+               next_id_ > 0 && next_id_ < INT32_MAX) {
+      // Past the largest id the session takes nobody new rather than count on from a wrap.
       players_.push_back({next_id_++, std::move(name), {}, 0});
       p = &players_.back();
     }
@@ -235,6 +257,7 @@ void CSessionLink::HandleAtHost(uint32_t peer, std::span<const uint8_t> frame) {
     }
     p->peer = peer;
     p->address = endpoint_->PeerAddress(peer);
+    std::erase_if(arrivals_, [peer](const CArrival& a) { return a.peer == peer; });
     PutU8(frame_, static_cast<uint8_t>(EFrame::kWelcome));
     PutI32(frame_, p->id);
     PutU8(frame_, migrate_ ? 1 : 0);
@@ -247,9 +270,11 @@ void CSessionLink::HandleAtHost(uint32_t peer, std::span<const uint8_t> frame) {
   uint8_t reliable = 0;
   int32_t claimed = 0, to = 0;
   if (!from || !in.U8(reliable) || !in.I32(claimed) || !in.I32(to)) return;
-  // The sender is who the connection belongs to, whatever the frame claims.
+  // The sender is who the connection belongs to, whatever the frame claims. Nothing larger
+  // than a payload can be goes further.
   const int32_t sender = from->id;
   const std::span<const uint8_t> payload = in.Rest();
+  if (payload.size() > kMaxPayload) return;
   if (to == 0 || to == local_id_) Deliver(sender, payload);
   for (const CSessionPlayer& p : players_)
     if (p.peer != 0 && p.id != sender && (to == 0 || to == p.id))
@@ -264,7 +289,8 @@ void CSessionLink::HandleAtClient(std::span<const uint8_t> frame) {
     case EFrame::kWelcome: {
       int32_t id = 0;
       uint8_t migrate = 0;
-      if (in.I32(id) && in.U8(migrate) && id != 0) {
+      // Ids are positive: 0 stands for every player and a negative one for none.
+      if (in.I32(id) && in.U8(migrate) && id > 0) {
         local_id_ = id;
         migrate_ = migrate != 0;
         host_ready_ = true;
@@ -276,13 +302,15 @@ void CSessionLink::HandleAtClient(std::span<const uint8_t> frame) {
       break;
     case EFrame::kRoster: {
       int32_t next = 0, host = 0, count = 0;
-      if (!in.I32(next) || !in.I32(host) || !in.I32(count) || count < 0) return;
+      if (!in.I32(next) || !in.I32(host) || !in.I32(count) || next <= 0 || host <= 0 || count < 0 ||
+          static_cast<size_t>(count) > kMaxRosterEntries)
+        return;
       std::vector<CSessionPlayer> list;
       for (int32_t i = 0; i < count; ++i) {
         CSessionPlayer p;
         uint8_t port_low = 0, port_high = 0;
-        if (!in.I32(p.id) || !in.U32(p.address.ip) || !in.U8(port_low) || !in.U8(port_high) ||
-            !in.Text(p.name, kMaxNameBytes))
+        if (!in.I32(p.id) || p.id <= 0 || !in.U32(p.address.ip) || !in.U8(port_low) ||
+            !in.U8(port_high) || !in.Text(p.name, kMaxNameBytes))
           return;
         p.address.port = static_cast<uint16_t>(port_low | port_high << 8);
         list.push_back(std::move(p));
@@ -308,6 +336,7 @@ void CSessionLink::HandleAtClient(std::span<const uint8_t> frame) {
 void CSessionLink::PeerGone(uint32_t peer) {
   std::erase(connected_, peer);
   std::erase_if(early_joins_, [peer](const auto& join) { return join.first == peer; });
+  std::erase_if(arrivals_, [peer](const CArrival& a) { return a.peer == peer; });
   if (leaving_) return;
   if (is_host_) {
     const size_t before = players_.size();
@@ -318,6 +347,20 @@ void CSessionLink::PeerGone(uint32_t peer) {
     host_ready_ = false;
     if (local_id_ != 0) HostGone();
   }
+}
+
+void CSessionLink::DropUnjoined() {
+  if (arrivals_.empty() || !endpoint_) return;
+  // A join kept for when this player finds itself the new host is not given up on.
+  const Clock::time_point now = Clock::now();
+  std::erase_if(arrivals_, [&](const CArrival& a) {
+    if (now - a.at < std::chrono::milliseconds(unjoined_ms) ||
+        std::any_of(early_joins_.begin(), early_joins_.end(),
+                    [&](const auto& join) { return join.first == a.peer; }))
+      return false;
+    endpoint_->Disconnect(a.peer);
+    return true;
+  });
 }
 
 void CSessionLink::HostGone() {
@@ -348,9 +391,11 @@ void CSessionLink::BecomeHost() {
   for (CSessionPlayer& p : players_)
     p.peer = 0;
   rejoin_deadline_ = Clock::now() + std::chrono::milliseconds(kRejoinWaitMs);
-  next_id_ = std::max(next_id_, local_id_ + 1);
+  // In 64 bits: ids up to the largest come from the old host, and one more must not wrap.
+  int64_t next = std::max<int64_t>(next_id_, int64_t{local_id_} + 1);
   for (const CSessionPlayer& p : players_)
-    next_id_ = std::max(next_id_, p.id + 1);
+    next = std::max<int64_t>(next, int64_t{p.id} + 1);
+  next_id_ = static_cast<int32_t>(std::min<int64_t>(next, INT32_MAX));
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> joins;
   joins.swap(early_joins_);
   for (const auto& [peer, frame] : joins)

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,11 @@ class CSessionLink {
   // How long joining waits for the host, and a new host for the players of the old one.
   static constexpr int kJoinWaitMs = 3000;
   static constexpr int kRejoinWaitMs = 5000;
+  // A connection that has not joined within this long is dropped, so connections that never
+  // join cannot keep the players' places.
+  static constexpr int kUnjoinedMs = 5000;
+  // Joins that reached a player before it noticed that it is the new host, kept until it does.
+  static constexpr size_t kMaxEarlyJoins = kMaxRemotePlayers;
 
   explicit CSessionLink(CNetwork& network) : network_(network) {}
   ~CSessionLink();  // drops the session without a goodbye
@@ -59,6 +65,9 @@ class CSessionLink {
   // Leaves politely: what was sent is delivered first, for at most half a second.
   void Leave();
   bool Active() const { return endpoint_ != nullptr; }
+  // Runs in every slice of a wait (finding, joining, leaving) besides the link's own servicing.
+  std::function<void()> wait_turn;
+  int unjoined_ms = kUnjoinedMs;
   bool IsHost() const { return is_host_; }
   int32_t LocalId() const { return local_id_; }
 
@@ -85,6 +94,14 @@ class CSessionLink {
     inbox_bytes_.clear();
   }
   size_t InboxSize() const { return inbox_.size(); }
+  // What the link keeps of others' frames: the inbox and the early joins.
+  size_t KeptBytes() const {
+    size_t n = inbox_bytes_.size();
+    for (const auto& join : early_joins_)
+      n += join.second.size();
+    return n;
+  }
+  size_t EarlyJoins() const { return early_joins_.size(); }
 
  private:
   struct CInbound {
@@ -99,6 +116,7 @@ class CSessionLink {
   void HandleAtHost(uint32_t peer, std::span<const uint8_t> frame);
   void HandleAtClient(std::span<const uint8_t> frame);
   void PeerGone(uint32_t peer);
+  void DropUnjoined();
   void HostGone();
   void BecomeHost();
   void SendRoster();
@@ -133,9 +151,13 @@ class CSessionLink {
   std::vector<CInbound> inbox_;
   std::vector<uint8_t> inbox_bytes_;
   std::vector<uint8_t> frame_;  // scratch for frames going out
-  // Joins that reached a player before it noticed that it is the new host: handled when it does.
-  static constexpr size_t kMaxEarlyJoins = 64;
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> early_joins_;
+  // Connections others made to us, with the time they came, until they join or go.
+  struct CArrival {
+    uint32_t peer;
+    Clock::time_point at;
+  };
+  std::vector<CArrival> arrivals_;
 };
 
 }  // namespace zorvex

@@ -53,8 +53,9 @@ std::string ErrorMessageLines(const std::string& message) {
   return out;
 }
 
-CSystemDialogService::CSystemDialogService(SDL_Window* parent, CMessageLoop* loop)
-    : parent_(parent), loop_(loop) {}
+CSystemDialogService::CSystemDialogService(SDL_Window* parent, CMessageLoop* loop,
+                                           std::function<void()> pump)
+    : parent_(parent), loop_(loop), pump_(std::move(pump)) {}
 
 CSystemDialogService::~CSystemDialogService() = default;
 
@@ -70,7 +71,8 @@ bool CSystemDialogService::ShowErrorMessages(const std::string& message, bool ig
   }
   bool shown = false;
   bool abort = false;
-  if (loop_ != nullptr) abort = error_form_->ShowModal(message, ignore_allowed, *loop_, shown);
+  if (loop_ != nullptr)
+    abort = error_form_->ShowModal(message, ignore_allowed, *loop_, pump_, shown);
   if (shown) return abort;
   // Nobody can answer on standard error: the game goes on where it may.
   std::fprintf(stderr, "%s: %s\n", CErrorFormModel::kCaption,

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,11 +40,13 @@ std::string ErrorMessageLines(const std::string& message);
 
 // The desktop's message box, over the given window when there is one; standard error
 // ("CAPTION: TEXT") when the desktop cannot show it.
-// The error window is a window of its own, run modally on the message loop; when it cannot be
-// shown, the message goes to standard error ("Error Messages: TEXT") and is ignored if allowed.
+// The error window is a window of its own, run modally on the message loop, turning `pump` (the
+// game's wait pump) while it waits; when it cannot be shown, the message goes to standard error
+// ("Error Messages: TEXT") and is ignored if allowed.
 class CSystemDialogService : public IDialogService {
  public:
-  explicit CSystemDialogService(SDL_Window* parent = nullptr, CMessageLoop* loop = nullptr);
+  explicit CSystemDialogService(SDL_Window* parent = nullptr, CMessageLoop* loop = nullptr,
+                                std::function<void()> pump = nullptr);
   ~CSystemDialogService() override;
   void SetParent(SDL_Window* parent);
   void ShowMessage(const std::string& caption, const std::string& text) override;
@@ -55,6 +58,7 @@ class CSystemDialogService : public IDialogService {
  private:
   SDL_Window* parent_;
   CMessageLoop* loop_;
+  std::function<void()> pump_;
   std::unique_ptr<TErrorForm> error_form_;  // made on the first error, kept for the run
 };
 

@@ -158,11 +158,13 @@ class TErrorForm {
   TErrorForm(const TErrorForm&) = delete;
   TErrorForm& operator=(const TErrorForm&) = delete;
 
-  // Adds the message and runs the window until the player closes it, keeping the message
-  // loop going meanwhile (events of this window go to it, all others as usual). True when the
-  // player asked to abort. Without a desktop to show it on, false is returned at once and
-  // `shown` is false.
-  bool ShowModal(std::string_view message, bool ignore_allowed, CMessageLoop& loop, bool& shown);
+  // Adds the message and runs the window until the player closes it, turning the wait pump
+  // meanwhile (`pump`: the loop's messages, with this window's events routed to it, and the
+  // idle turns of whoever waits); without one, only the loop's messages are handled. True
+  // when the player asked to abort. Without a desktop to show it on, false is returned at once
+  // and `shown` is false.
+  bool ShowModal(std::string_view message, bool ignore_allowed, CMessageLoop& loop,
+                 const std::function<void()>& pump, bool& shown);
   // Creates the (hidden) window; false when there is no video.
   bool Create();
   // The window stays above this one (the game window) while shown.

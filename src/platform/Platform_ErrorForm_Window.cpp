@@ -117,7 +117,7 @@ bool TErrorForm::Create() {
 }
 
 bool TErrorForm::ShowModal(std::string_view message, bool ignore_allowed, CMessageLoop& loop,
-                           bool& shown) {
+                           const std::function<void()>& pump, bool& shown) {
   // The text keeps every message of the run, shown or not.
   model_.AppendMessage(message);
   model_.Begin(ignore_allowed);
@@ -132,12 +132,16 @@ bool TErrorForm::ShowModal(std::string_view message, bool ignore_allowed, CMessa
   if (parent_ != nullptr) SDL_SetWindowModalFor(window_, parent_);
   SDL_RaiseWindow(window_);
   dirty_ = true;
-  // The game's windows keep getting their messages and the timers keep ticking; only the
-  // steps wait, as the caller is inside one.
+  // The game's windows keep getting their messages, the timers keep ticking and the idle
+  // turns come (network peers, a debugger window); only the steps wait, as the caller is
+  // inside one.
   while (model_.Result() == ErrorFormResult::kOpen) {
     if (dirty_) Draw();
     SDL_WaitEventTimeout(nullptr, 10);
-    loop.ProcessMessages();
+    if (pump)
+      pump();
+    else
+      loop.ProcessMessages();
   }
   loop.UseSdlEvents(sdl_events);
   loop.UnrouteWindowEvents(id);

@@ -17,10 +17,28 @@ namespace {
 // Channel 0 carries reliable datagrams, channel 1 the plain ones, so a lost plain datagram
 // never holds up a reliable one.
 constexpr size_t kChannels = 2;
-// Larger datagrams are refused before ENet gathers their fragments.
-constexpr size_t kMaxDatagram = 4u << 20;
 // A peer that stops answering is dropped after this long (milliseconds).
 constexpr enet_uint32 kTimeoutMin = 1500, kTimeoutMax = 4000;
+// A connection request that is not completed is dropped after this long: ENet's own 30 s let
+// requests from a spoofed address, which never answer, hold every slot.
+constexpr enet_uint32 kHalfOpenTimeoutMin = 1000, kHalfOpenTimeoutMax = 2000;
+// Received data a peer may have waiting for us, in largest datagrams; beyond it ENet leaves
+// the peer's reliable datagrams unacknowledged, so they come again later.
+constexpr size_t kWaitingDatagrams = 16;
+
+// A connection being made at our end on another's request.
+bool HalfOpen(const ENetPeer& p) {
+  return p.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+         p.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+         p.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
+// ENet's header names the peer a datagram is for; a connection request names none (the
+// largest peer id). The id is the low 12 bits of the first 16, in network order.
+bool IsConnectionRequest(std::span<const uint8_t> datagram) {
+  return datagram.size() >= 2 &&
+         ((datagram[0] << 8 | datagram[1]) & 0x0FFF) == ENET_PROTOCOL_MAXIMUM_PEER_ID;
+}
 
 ENetAddress ToEnet(const CNetAddress& a) {
   ENetAddress e;
@@ -38,8 +56,10 @@ thread_local CEnetEndpoint* g_polling = nullptr;
 
 class CEnetEndpoint final : public CNetEndpoint {
  public:
-  explicit CEnetEndpoint(ENetHost* host) : host_(host) {
-    host_->maximumPacketSize = kMaxDatagram;
+  CEnetEndpoint(ENetHost* host, size_t max_datagram) : host_(host) {
+    host_->maximumPacketSize = max_datagram;
+    host_->maximumWaitingData = kWaitingDatagrams * max_datagram;
+    host_->duplicatePeers = kPeersPerAddress;
     host_->intercept = Intercept;
   }
   ~CEnetEndpoint() override {
@@ -79,6 +99,7 @@ class CEnetEndpoint final : public CNetEndpoint {
   }
   bool Poll(CNetEvent& event) override {
     DropPacket();
+    ShortenHalfOpenTimeouts();
     g_polling = this;
     ENetEvent e;
     const int got = enet_host_service(host_, &e, 0);
@@ -110,17 +131,41 @@ class CEnetEndpoint final : public CNetEndpoint {
  private:
   static int Intercept(ENetHost* host, ENetEvent*) {
     CEnetEndpoint* self = g_polling;
-    if (!self || self->host_ != host || !self->answer_) return 0;
+    if (!self || self->host_ != host) return 0;
+    const std::span<const uint8_t> datagram(host->receivedData, host->receivedDataLength);
+    // A connection request beyond the bounds on those being made is dropped unseen.
+    if (IsConnectionRequest(datagram))
+      return self->RoomForRequest(host->receivedAddress.host) ? 0 : 1;
     // ENet's own datagrams begin with a peer id and flags; a probe begins with its magic,
     // which the answer checks. Anything it does not answer goes on to ENet.
-    const std::span<const uint8_t> query(host->receivedData, host->receivedDataLength);
+    if (!self->answer_) return 0;
     self->reply_.clear();
-    if (!self->answer_(query, self->reply_)) return 0;
+    if (!self->answer_(datagram, self->reply_)) return 0;
     ENetBuffer buffer;
     buffer.data = self->reply_.data();
     buffer.dataLength = self->reply_.size();
     enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
     return 1;
+  }
+  bool RoomForRequest(enet_uint32 from) const {
+    size_t all = 0, same = 0;
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+      const ENetPeer& p = host_->peers[i];
+      if (!HalfOpen(p)) continue;
+      ++all;
+      if (p.address.host == from) ++same;
+    }
+    return all < kHalfOpenSlots && same < kHalfOpenPerAddress;
+  }
+  // A peer made by a request keeps the timeouts of the free slot it took, and ENet gives a
+  // freed slot its defaults again: so free slots and those being connected get short ones.
+  void ShortenHalfOpenTimeouts() {
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+      ENetPeer& p = host_->peers[i];
+      if ((p.state == ENET_PEER_STATE_DISCONNECTED || HalfOpen(p)) &&
+          p.timeoutMaximum != kHalfOpenTimeoutMax)
+        enet_peer_timeout(&p, 0, kHalfOpenTimeoutMin, kHalfOpenTimeoutMax);
+    }
   }
   uint32_t Handle(const ENetPeer* p) const { return static_cast<uint32_t>(p - host_->peers) + 1; }
   ENetPeer* Peer(uint32_t handle) const {
@@ -180,14 +225,15 @@ class CEnetNetwork final : public CNetwork {
   ~CEnetNetwork() override {
     if (ready_) enet_deinitialize();
   }
-  std::unique_ptr<CNetEndpoint> Open(uint16_t port, size_t peers) override {
+  std::unique_ptr<CNetEndpoint> Open(uint16_t port, size_t peers, size_t max_datagram) override {
     if (!ready_) return nullptr;
     ENetAddress a{};
     a.host = ENET_HOST_ANY;
     a.port = port;
-    ENetHost* host = enet_host_create(&a, peers, kChannels, 0, 0);
+    // The slots of requests being answered come on top, so they never take a peer's place.
+    ENetHost* host = enet_host_create(&a, peers + kHalfOpenSlots, kChannels, 0, 0);
     if (!host) return nullptr;
-    return std::make_unique<CEnetEndpoint>(host);
+    return std::make_unique<CEnetEndpoint>(host, max_datagram);
   }
   std::unique_ptr<CNetProbe> Probe() override {
     if (!ready_) return nullptr;

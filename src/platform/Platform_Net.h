@@ -20,6 +20,11 @@ struct CNetAddress {
 inline constexpr uint32_t kNetBroadcast = 0xffffffffu;
 inline constexpr uint32_t kNetLoopback = 0x7f000001u;
 
+// The bounds of an endpoint on connections that are being made (see CNetwork::Open).
+inline constexpr size_t kHalfOpenSlots = 16;
+inline constexpr size_t kHalfOpenPerAddress = 4;
+inline constexpr size_t kPeersPerAddress = 16;
+
 // Dotted decimal.
 std::string FormatIPv4(uint32_t ip);
 // A dotted address or a host name looked up; false for the empty text or a name that does not
@@ -71,9 +76,14 @@ class CNetProbe {
 class CNetwork {
  public:
   virtual ~CNetwork() = default;
-  // An endpoint on the port (0: any free one) for up to `peers` peers; null when the port is
-  // taken.
-  virtual std::unique_ptr<CNetEndpoint> Open(uint16_t port, size_t peers) = 0;
+  // An endpoint on the port (0: any free one) for up to `peers` connections, taking datagrams
+  // of up to `max_datagram` bytes (larger ones are dropped before they are gathered); null when
+  // the port is taken. Besides those, at most kHalfOpenSlots connection requests are being
+  // answered at once, at most kHalfOpenPerAddress of them from one address, each dropped when
+  // it is not completed within about two seconds; further requests are ignored until one is
+  // (a real peer sends its request again). At most kPeersPerAddress connections come from one
+  // address.
+  virtual std::unique_ptr<CNetEndpoint> Open(uint16_t port, size_t peers, size_t max_datagram) = 0;
   virtual std::unique_ptr<CNetProbe> Probe() = 0;
 };
 

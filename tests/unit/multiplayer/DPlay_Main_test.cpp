@@ -290,3 +290,233 @@ TEST(DPlayMain, ANewHostTakesJoinsThatCameBeforeItNoticedTheOldHostWasGone) {
 
 }  // namespace
 }  // namespace zorvex
+
+namespace zorvex {
+namespace {
+
+std::vector<uint8_t> JoinFrame(const CGuid& instance, const std::string& name) {
+  std::vector<uint8_t> join = {'J'};
+  join.insert(join.end(), instance.begin(), instance.end());
+  PutI32(join, 0);
+  PutText(join, name);
+  return join;
+}
+
+TEST(DPlayBounds, SharedDataStaysWithinItsByteBudget) {
+  constexpr size_t kBudget = CSharedData::kMaxBytes;  // 16,777,216
+  {
+    // Local writes: one beyond the budget is refused as an index out of range is, unsent.
+    CMachines w;
+    w.Host("alice");
+    CMultiplayer& c = w.Joiner("bob");
+    ASSERT_TRUE(c.WriteData(0, RValue(std::string(kBudget - 10, 'a'))));
+    struct Case {
+      int64_t index;
+      size_t bytes;  // of the string written
+      bool written;
+    } cases[] = {
+        {1, 11, false},  // one byte beyond
+        {1, 10, true},   // the budget exactly
+        {2, 1, false},   //
+        {2, 0, true},    // the empty string costs nothing
+        {1, 4, true},    // in place of the 10: 6 left
+        {3, 6, true},    //
+        {9, 1, false},   // and the array does not grow for it
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.index * 100 + static_cast<int64_t>(k.bytes));
+      const int sends = w.net.sends;
+      EXPECT_EQ(c.WriteData(k.index, RValue(std::string(k.bytes, 'b'))), k.written);
+      EXPECT_EQ(w.net.sends, sends + (k.written ? 1 : 0));
+    }
+    EXPECT_EQ(c.shared().bytes(), kBudget);
+    EXPECT_EQ(c.shared().size(), 4u);
+    EXPECT_TRUE(c.WriteData(5, RValue(1e300)));  // reals cost nothing
+    EXPECT_TRUE(c.WriteData(0, RValue(1.0)));    // the big string's bytes come free
+    EXPECT_TRUE(c.WriteData(9, RValue(std::string(1000, 'c'))));
+    EXPECT_EQ(c.shared().bytes(), 4u + 0u + 6u + 1000u);
+  }
+  {
+    // Incoming updates beyond the budget are dropped; those behind them come through.
+    CMachines w;
+    CMultiplayer& h = w.Host("alice");
+    CMultiplayer& c = w.Joiner("bob");
+    ASSERT_TRUE(h.WriteData(0, RValue(std::string(kBudget - 100, 'h'))));
+    EXPECT_TRUE(c.WriteData(1, RValue(std::string(101, 'x'))));
+    EXPECT_TRUE(c.WriteData(2, RValue(7.0)));
+    EXPECT_EQ(h.ReadData(1), RValue(0.0));
+    EXPECT_EQ(h.ReadData(2), RValue(7.0));
+    EXPECT_TRUE(c.WriteData(1, RValue(std::string(100, 'y'))));
+    EXPECT_EQ(h.ReadData(1), RValue(std::string(100, 'y')));
+    EXPECT_EQ(h.shared().bytes(), kBudget);
+  }
+}
+
+TEST(DPlayBounds, OversizedFramesGoNowhereAndStrangersJoinsAreBounded) {
+  CMachines w;
+  CMultiplayer& h = w.Host("alice", true);
+  CMultiplayer& c = w.Joiner("carol");  // her endpoint is the fake's first free port, 40000
+  // Mallory joins by hand, then sends data frames about the largest payload (32,010 bytes).
+  auto mallory = w.net.Open(0, 4, kMaxFrame);
+  const uint32_t to_host = mallory->Connect({kNetLoopback, 5000});
+  const std::vector<CSessionInfo> found = h.link().Find({kNetLoopback, 5000}, kGame, 0);
+  ASSERT_EQ(found.size(), 1u);
+  mallory->Send(to_host, JoinFrame(found[0].instance, "mallory"), true);
+  w.Settle();
+  ASSERT_EQ(Players(h).size(), 3u);
+  std::vector<uint8_t> payload;
+  EncodeMess({0, kMessMessage, 1, RValue(std::string(32000, 'm'))}, payload);
+  ASSERT_EQ(payload.size(), kMaxPayload);
+  struct Case {
+    size_t extra;  // bytes beyond the largest payload
+    int sends;     // Mallory's own, and the host's relaying to Carol
+  } cases[] = {{0, 2}, {1, 1}, {(4u << 20) - kMaxPayload, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.extra);
+    std::vector<uint8_t> frame = {'D', 1};
+    PutI32(frame, 0);
+    PutI32(frame, 0);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.resize(frame.size() + k.extra, 0);
+    const int sends = w.net.sends;
+    mallory->Send(to_host, frame, true);
+    h.Service();
+    EXPECT_EQ(w.net.sends, sends + k.sends);
+  }
+  EXPECT_EQ(h.CountMessages(0), 1);
+  EXPECT_EQ(c.CountMessages(0), 1);
+
+  // 70 strangers knock at Carol's door with joins: a 4 MB one, then one as large as a join
+  // can be (1,025 bytes). She keeps 64 of the second kind, for when she might be the new host.
+  const size_t before = c.link().KeptBytes();
+  std::vector<std::unique_ptr<CNetEndpoint>> strangers;
+  for (int i = 0; i < 70; ++i) {
+    strangers.push_back(w.net.Open(0, 4, kMaxFrame));
+    const uint32_t peer = strangers.back()->Connect({kNetLoopback, 40000});
+    std::vector<uint8_t> huge = JoinFrame(found[0].instance, std::string(1000, 's'));
+    huge.resize(4u << 20);
+    strangers.back()->Send(peer, huge, true);
+    strangers.back()->Send(peer, JoinFrame(found[0].instance, std::string(1000, 's')), true);
+  }
+  c.Service();
+  EXPECT_EQ(c.link().EarlyJoins(), 64u);
+  EXPECT_EQ(c.link().KeptBytes() - before, 64u * kMaxJoinFrame);
+
+  // A connection that never joins is dropped in time (5 s; here at once); the kept joins and
+  // those who joined stay.
+  auto idle = w.net.Open(0, 4, kMaxFrame);
+  const uint32_t idle_peer = idle->Connect({kNetLoopback, 5000});
+  h.link().unjoined_ms = 0;
+  c.link().unjoined_ms = 0;
+  w.Settle();
+  CNetEvent e;
+  std::vector<ENetEventKind> seen;
+  while (idle->Poll(e))
+    if (e.peer == idle_peer) seen.push_back(e.kind);
+  EXPECT_EQ(seen,
+            (std::vector<ENetEventKind>{ENetEventKind::kConnected, ENetEventKind::kDisconnected}));
+  EXPECT_EQ(Players(h).size(), 3u);
+  EXPECT_EQ(c.link().EarlyJoins(), 64u);
+}
+
+TEST(DPlayBounds, ProbesAreAnsweredNoLargerThanTheyAre) {
+  CMachines w;
+  CMultiplayer& h = w.Add();
+  ASSERT_TRUE(h.InitTcpip("127.0.0.1:5000"));
+  ASSERT_TRUE(h.CreateSession(kGame, std::string(1500, 'n'), 0, "alice"));
+  // The answer: magic 4, GUIDs 16 + 16, counts 4 + 4, the name's length 4 and its 1,000 bytes.
+  struct Case {
+    size_t probe;
+    int answer;
+  } cases[] = {{20, -1}, {1047, -1}, {1048, 1048}, {4000, 1048}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.probe);
+    auto probe = w.net.Probe();
+    std::vector<uint8_t> query(kProbeMagic, kProbeMagic + 4);
+    query.insert(query.end(), kGame.begin(), kGame.end());
+    query.resize(k.probe, 0);
+    ASSERT_TRUE(probe->Send({kNetLoopback, 5000}, query));
+    uint8_t buffer[2048];
+    CNetAddress from;
+    EXPECT_EQ(probe->Receive(buffer, from, 0), k.answer);
+  }
+  CMultiplayer& c = w.Add();
+  ASSERT_TRUE(c.InitTcpip("127.0.0.1:5000"));
+  ASSERT_EQ(c.FindSessions(kGame), 1);
+  EXPECT_EQ(c.SessionName(0), std::string(1000, 'n'));
+}
+
+TEST(DPlayBounds, PlayerIdsFromAHostileHostAreChecked) {
+  struct Case {
+    int32_t welcome;              // the id the host gives
+    std::vector<int32_t> roster;  // the host's own id first
+    bool joins;
+  } cases[] = {
+      {0, {1, 0}, false},
+      {-5, {1, -5}, false},
+      {2, {1, 2, -2}, false},
+      {INT32_MAX, {1, INT32_MAX}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.welcome);
+    testing::CFakeNetwork net;
+    auto rogue = net.Open(5001, 4, kMaxFrame);
+    rogue->SetAnswer([](std::span<const uint8_t>, std::vector<uint8_t>& reply) {
+      reply.insert(reply.end(), kAnswerMagic, kAnswerMagic + 4);
+      reply.insert(reply.end(), kGame.begin(), kGame.end());
+      reply.insert(reply.end(), 16, 0);
+      PutI32(reply, 1);
+      PutI32(reply, 0);
+      PutText(reply, "rogue");
+      return true;
+    });
+    // Its welcome, list and refusal come in one go: whatever it says is taken or not at once.
+    net.idle = [&] {
+      CNetEvent e;
+      while (rogue && rogue->Poll(e)) {
+        if (e.kind != ENetEventKind::kReceived || e.data.empty() || e.data[0] != 'J') continue;
+        std::vector<uint8_t> welcome = {'W'};
+        PutI32(welcome, k.welcome);
+        PutU8(welcome, 1);
+        std::vector<uint8_t> roster = {'R'};
+        PutI32(roster, 3);
+        PutI32(roster, 1);
+        PutI32(roster, static_cast<int32_t>(k.roster.size()));
+        for (int32_t id : k.roster) {
+          PutI32(roster, id);
+          PutU32(roster, kNetLoopback);
+          PutU8(roster, 0);
+          PutU8(roster, 0);
+          PutText(roster, "x");
+        }
+        for (const auto& frame : {welcome, roster, std::vector<uint8_t>{'N'}})
+          rogue->Send(e.peer, frame, true);
+      }
+    };
+    CMultiplayer c(net);
+    c.find_wait_ms = 0;
+    ASSERT_TRUE(c.InitTcpip("127.0.0.1:5001"));
+    ASSERT_EQ(c.FindSessions(kGame), 1);
+    EXPECT_EQ(c.JoinSession(0, kGame, "c"), k.joins);
+    if (!k.joins) continue;
+    // The rogue goes; with migration the player with the largest id hosts, and takes no one
+    // new rather than counting past it.
+    net.idle = nullptr;
+    rogue.reset();
+    c.Service();
+    ASSERT_TRUE(c.link().IsHost());
+    EXPECT_EQ(c.FindPlayers(), 1);
+    EXPECT_EQ(c.PlayerId(0), INT32_MAX);
+    CMultiplayer d(net);
+    d.find_wait_ms = 0;
+    net.idle = [&] { c.Service(); };
+    ASSERT_TRUE(d.InitTcpip("127.0.0.1:40000"));
+    ASSERT_EQ(d.FindSessions(kGame), 1);
+    EXPECT_FALSE(d.JoinSession(0, kGame, "d"));
+    net.idle = nullptr;
+    EXPECT_EQ(c.FindPlayers(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace zorvex

@@ -73,7 +73,7 @@ class CFakeProbe final : public CNetProbe {
 
 class CFakeNetwork final : public CNetwork {
  public:
-  std::unique_ptr<CNetEndpoint> Open(uint16_t port, size_t) override {
+  std::unique_ptr<CNetEndpoint> Open(uint16_t port, size_t, size_t) override {
     ++opened;
     if (port == 0) port = next_port_++;
     if (endpoints.count(port)) return nullptr;

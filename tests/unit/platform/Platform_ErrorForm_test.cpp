@@ -364,7 +364,7 @@ TEST_F(ErrorWindow, RunsModallyWhileTheMessageLoopGoesOn) {
       },
       true);
   bool shown = false;
-  EXPECT_FALSE(form.ShowModal("first", true, loop, shown));
+  EXPECT_FALSE(form.ShowModal("first", true, loop, nullptr, shown));
   EXPECT_TRUE(shown);
   EXPECT_GE(ticks, 3);  // the timers kept ticking
   loop.RemoveTimer(timer);
@@ -384,7 +384,7 @@ TEST_F(ErrorWindow, RunsModallyWhileTheMessageLoopGoesOn) {
         }
       },
       true);
-  EXPECT_TRUE(form.ShowModal("second", true, loop, shown));
+  EXPECT_TRUE(form.ShowModal("second", true, loop, nullptr, shown));
   loop.RemoveTimer(timer);
   // Both messages are in the text.
   const auto& lines = form.model().Lines();
@@ -406,7 +406,16 @@ TEST_F(ErrorWindow, RunsModallyWhileTheMessageLoopGoesOn) {
         }
       },
       true);
-  EXPECT_TRUE(form.ShowModal("third \x80", false, loop, shown));
+  // Given a pump, the window turns it instead of the loop alone.
+  int pumped = 0;
+  EXPECT_TRUE(form.ShowModal(
+      "third \x80", false, loop,
+      [&] {
+        ++pumped;
+        loop.ProcessMessages();
+      },
+      shown));
+  EXPECT_GE(pumped, ticks);
   loop.RemoveTimer(timer);
   EXPECT_EQ(ClipboardText(), "\n" + kSeparator + "\nfirst\n\n" + kSeparator + "\nsecond\n\n" +
                                  kSeparator + "\nthird \x80\n");

@@ -53,11 +53,11 @@ bool PollUntil(CNetEndpoint& a, CNetEndpoint& b, std::vector<CNetEvent>& at_a,
 
 TEST(PlatformNet, EndpointsConnectDeliverAnswerProbesAndPart) {
   CNetwork& net = SystemNetwork();
-  auto a = net.Open(27170, 4);
+  auto a = net.Open(27170, 4, 1 << 17);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->Port(), 27170);
-  EXPECT_EQ(net.Open(27170, 4), nullptr);  // the port is taken
-  auto b = net.Open(0, 4);
+  EXPECT_EQ(net.Open(27170, 4, 1 << 17), nullptr);  // the port is taken
+  auto b = net.Open(0, 4, 1 << 17);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(b->Port(), 0);
 
