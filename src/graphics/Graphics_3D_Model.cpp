@@ -348,6 +348,8 @@ void C3DModel::Draw(CGraphics& g, C3DPrimitive& work, C3DModelStream& stream, do
     Build(work, g.draw.color);
   }
   CRenderQueue& render = g.device.render();
+  // A model grown past its budget gives back the buffer it kept before.
+  if (streamed_ && buffer_ != 0) FreeBuffer(render);
   if (!streamed_) {
     if (ranges_.empty()) return;
     if (!uploaded_ || buffer_generation_ != render.generation()) {
