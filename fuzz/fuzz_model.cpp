@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.Save() != saved) std::abort();
 
   static CDrawing drawing;
-  zorvex::C3DModelStream stream;
+  static zorvex::C3DModelStream stream;
   const std::vector<zorvex::CRenderRecord> first = DrawOnce(drawing, model, stream);
   const std::vector<zorvex::CRenderRecord> second = DrawOnce(drawing, model, stream);
   if (first.size() != second.size()) std::abort();

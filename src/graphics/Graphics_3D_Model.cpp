@@ -377,7 +377,8 @@ void C3DModel::Draw(CGraphics& g, C3DPrimitive& work, C3DModelStream& stream, do
       stream.ranges_.reserve(kModelStreamVertices);
     }
     CStreamSink sink(g, stream, handle, repeat);
-    Play(work, g.draw.color, sink, nullptr);
+    stream.work_.Begin(0, -1);
+    Play(stream.work_, g.draw.color, sink, nullptr);
     sink.Send();
   } else {
     for (const C3DRange& r : ranges_) {

@@ -77,8 +77,8 @@ struct C3DRange {
   bool shape;
 };
 
-// What models made afresh at each draw share: one chunk of vertices, its ranges and its GPU
-// buffer, made at the first such draw and reused.
+// What models made afresh at each draw share: one chunk of vertices, its ranges, its GPU buffer
+// (made at the first such draw and reused) and a primitive to build in.
 class C3DModelStream {
  public:
   C3DModelStream() = default;
@@ -93,6 +93,8 @@ class C3DModelStream {
 
   std::vector<CRenderVertex> vertices_;
   std::vector<C3DRange> ranges_;
+  // The primitive the commands build in: the script's own one may be half built.
+  C3DPrimitive work_;
   BufferHandle buffer_ = 0;
   uint32_t buffer_generation_ = 0;
 };
@@ -116,7 +118,7 @@ class C3DModel {
 
   // Plays the commands at offset (x, y, z) with the texture id (-1 none), building primitives
   // in `work` (the 3D primitive, as drawing the commands one by one would); a model beyond its
-  // budget is made afresh through `stream`.
+  // budget is made afresh through `stream`, in its primitive, with none begun.
   void Draw(CGraphics& g, C3DPrimitive& work, C3DModelStream& stream, double x, double y, double z,
             int texture);
   // Gives the GPU buffer back (the model keeps its commands).
