@@ -2,11 +2,18 @@
 // 500 textured blocks (3,000 fans) under a perspective camera with a directional and a point
 // light and fog, at 640 x 480. Reports frames per second and draw calls per frame; the _Cpu
 // variant draws into a 1 x 1 viewport, so its time is ours (building, batching, the state).
+// BM_EllipsoidModel loads a 64 KB model file of 2,000 fine ellipsoids (33 million vertices)
+// and draws it three times, as a game's first three steps would.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Bench_Frames.h"
@@ -77,6 +84,7 @@ class BlockScene {
   }
 
   CGraphics& graphics() { return game_->graphics; }
+  CGame& game() { return *game_; }
   CRenderQueue& gl() { return game_->graphics.device.render(); }
 
  private:
@@ -117,6 +125,64 @@ void BM_FiveHundredBlocks_Cpu(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBlocks);
 }
 BENCHMARK(BM_FiveHundredBlocks_Cpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The model file: 2,000 ellipsoids of 128 steps (16,512 vertices each) on a 50 x 40 grid.
+std::string EllipsoidModelFile() {
+  std::string text = "100\r\n2000\r\n";
+  char line[96];
+  for (int i = 0; i < 2000; ++i) {
+    const int x = (i % 50) * 10, y = (i / 50) * 10;
+    std::snprintf(line, sizeof line, "13 %d %d 0 %d %d 8 1 1 128 0\r\n", x, y, x + 8, y + 8);
+    text += line;
+  }
+  return text;
+}
+
+// Calls a built-in function by name, as scripts do.
+RValue CallBuiltin(CGame& game, std::string_view name, std::initializer_list<RValue> arguments) {
+  const FunctionEntry* entry = game.functions.Entry(game.functions.Find(name));
+  RValue args[kMaxArguments];
+  int argc = 0;
+  for (const RValue& v : arguments)
+    args[argc++] = v;
+  RValue result;
+  if (entry != nullptr) entry->handler(game, nullptr, nullptr, argc, args, result);
+  return result;
+}
+
+// Each iteration: the file loaded into a new model and drawn in three frames.
+void BM_EllipsoidModel(benchmark::State& state) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "zorvex_bench_ellipsoids.d3d";
+  std::ofstream(file, std::ios::binary) << EllipsoidModelFile();
+  BlockScene scene;
+  std::string error;
+  if (!scene.Start(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  CGame& game = scene.game();
+  CGraphics& g = scene.graphics();
+  const double from[3] = {250, -250, 300}, to[3] = {250, 200, 0}, up[3] = {0, 0, 1};
+  SetProjectionExt(g, from, to, up, 60, 640.0 / 480.0, 1, 2000);
+  int64_t vertices = 0;
+  for (auto _ : state) {
+    const RValue model = CallBuiltin(game, "d3d_model_create", {});
+    CallBuiltin(game, "d3d_model_load", {model, RValue(file.string())});
+    for (int frame = 0; frame < 3; ++frame) {
+      scene.gl().ResetStats();
+      DrawClear(g, 0x202020, 1.0);
+      scene.gl().Clear(0, false, true);
+      CallBuiltin(game, "d3d_model_draw", {model, 0.0, 0.0, 0.0, -1.0});
+      g.PresentFrame();
+      vertices = scene.gl().Stats().vertices;
+    }
+    CallBuiltin(game, "d3d_model_destroy", {model});
+  }
+  state.counters["vertices_per_frame"] = static_cast<double>(vertices);
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_EllipsoidModel)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 }  // namespace zorvex

@@ -1,5 +1,6 @@
 #include "d3d/D3D_Model.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -101,19 +102,88 @@ class CModelReader {
 
 }  // namespace
 
-// Turns ended primitives and shape faces into buffer ranges.
+// Turns ended primitives and shape faces into buffer ranges, until they pass the model's budget:
+// then it lets all go and says so in `over`.
 class C3DModel::CBuildSink final : public I3DSink {
  public:
-  explicit CBuildSink(C3DModel& m) : m_(m) {}
+  CBuildSink(C3DModel& m, size_t budget) : m_(m), budget_(budget) {}
   void End(const C3DPrimitive& p, bool shape) override {
-    if (PrimitiveCount(p.kind, p.count) < 1) return;
-    m_.ranges_.push_back({p.kind, static_cast<int>(m_.vertices_.size()), p.count, shape});
+    if (over || PrimitiveCount(p.kind, p.count) < 1) return;
+    const size_t first = m_.vertices_.size();
+    if (static_cast<size_t>(p.count) > budget_ - first) {
+      over = true;
+      std::vector<CRenderVertex>().swap(m_.vertices_);
+      std::vector<C3DRange>().swap(m_.ranges_);
+      return;
+    }
+    // first + count is within the budget, which fits an int.
+    m_.ranges_.push_back({p.kind, static_cast<int>(first), p.count, shape});
     m_.vertices_.insert(m_.vertices_.end(), p.vertices, p.vertices + p.count);
   }
+  bool over = false;
 
  private:
   C3DModel& m_;
+  const size_t budget_;
 };
+
+// Gathers primitives into the shared chunk and draws the chunk whenever the next one would not
+// fit, and at the end; the draws are those of a kept buffer, in the same order.
+class C3DModel::CStreamSink final : public I3DSink {
+ public:
+  CStreamSink(CGraphics& g, C3DModelStream& s, TextureHandle texture, bool repeat)
+      : g_(g), s_(s), texture_(texture), repeat_(repeat) {}
+  void End(const C3DPrimitive& p, bool shape) override {
+    if (PrimitiveCount(p.kind, p.count) < 1) return;
+    if (static_cast<size_t>(p.count) > kModelStreamVertices - s_.vertices_.size()) Send();
+    s_.ranges_.push_back({p.kind, static_cast<int>(s_.vertices_.size()), p.count, shape});
+    s_.vertices_.insert(s_.vertices_.end(), p.vertices, p.vertices + p.count);
+  }
+  void Send() {
+    if (s_.ranges_.empty()) return;
+    CRenderQueue& render = g_.device.render();
+    const int n = static_cast<int>(s_.vertices_.size());
+    if (s_.Ready(render) && render.UpdateBuffer(s_.buffer_, 0, s_.vertices_.data(), n)) {
+      for (const C3DRange& r : s_.ranges_) {
+        if (texture_ != 0) g_.device.SetTextureRepeat(r.shape || repeat_);
+        render.DrawBuffer(s_.buffer_, r.kind, r.first, r.count, texture_);
+      }
+    }
+    s_.vertices_.clear();
+    s_.ranges_.clear();
+  }
+
+ private:
+  CGraphics& g_;
+  C3DModelStream& s_;
+  const TextureHandle texture_;
+  const bool repeat_;
+};
+
+size_t ModelKeptVertexBudget(size_t commands) {
+  if (commands >= kModelKeptVerticesMost / kModelKeptVerticesPerCommand) {
+    return kModelKeptVerticesMost;
+  }
+  return std::max(kModelKeptVerticesLeast, commands * kModelKeptVerticesPerCommand);
+}
+
+bool C3DModelStream::Ready(CRenderQueue& render) {
+  const uint32_t generation = render.generation();
+  // A buffer of an earlier renderer went with it.
+  if (buffer_ != 0 && buffer_generation_ != generation) buffer_ = 0;
+  if (buffer_ == 0) {
+    buffer_ = render.CreateBuffer(kModelStreamVertices);
+    buffer_generation_ = generation;
+  }
+  return buffer_ != 0;
+}
+
+void C3DModelStream::FreeBuffer(CRenderQueue& render) {
+  if (buffer_ != 0 && buffer_generation_ == render.generation()) render.FreeBuffer(buffer_);
+  buffer_ = 0;
+  std::vector<CRenderVertex>().swap(vertices_);
+  std::vector<C3DRange>().swap(ranges_);
+}
 
 std::string FormatModelValue(double value) {
   char buf[64];
@@ -197,13 +267,11 @@ void C3DModel::Load(std::string_view text) {
   }
 }
 
-void C3DModel::Build(C3DPrimitive& work, uint32_t draw_color) {
-  vertices_.clear();
-  ranges_.clear();
-  uses_draw_color_ = false;
-  built_color_ = draw_color;
-  CBuildSink sink(*this);
+bool C3DModel::Play(C3DPrimitive& work, uint32_t draw_color, I3DSink& sink,
+                    const bool* stop) const {
+  bool uses_draw_color = false;
   for (const C3DCommand& c : commands_) {
+    if (stop != nullptr && *stop) break;
     const double* v = c.v;
     if (c.kind == kCmdBegin) {
       work.Begin(RoundedInt(v[0]), -1);
@@ -233,14 +301,24 @@ void C3DModel::Build(C3DPrimitive& work, uint32_t draw_color) {
       if (f.color) {
         out.color = ColorToDevice(RoundedInt(v[i]), v[i + 1]);
       } else {
-        uses_draw_color_ = true;
+        uses_draw_color = true;
       }
       work.Add(out);
     } else if (c.kind >= kCmdBlock && c.kind <= kCmdFloor) {
       BuildShape(ShapeOf(c.kind), ShapeOfCommand(c), -1, draw_color, work, sink);
-      uses_draw_color_ = true;
+      uses_draw_color = true;
     }
   }
+  return uses_draw_color;
+}
+
+void C3DModel::Build(C3DPrimitive& work, uint32_t draw_color) {
+  vertices_.clear();
+  ranges_.clear();
+  built_color_ = draw_color;
+  CBuildSink sink(*this, ModelKeptVertexBudget(commands_.size()));
+  uses_draw_color_ = Play(work, draw_color, sink, &sink.over);
+  streamed_ = sink.over;
   built_ = true;
   uploaded_ = false;
 }
@@ -249,6 +327,7 @@ bool C3DModel::Upload(CRenderQueue& render) {
   const uint32_t generation = render.generation();
   // A buffer of an earlier renderer went with it.
   if (buffer_ != 0 && buffer_generation_ != generation) buffer_ = 0;
+  // Within the budget, which fits an int.
   const int n = static_cast<int>(vertices_.size());
   if (buffer_ == 0 || buffer_size_ < n) {
     if (buffer_ != 0) render.FreeBuffer(buffer_);
@@ -257,14 +336,28 @@ bool C3DModel::Upload(CRenderQueue& render) {
     buffer_generation_ = generation;
   }
   uploaded_ = buffer_ != 0 && render.UpdateBuffer(buffer_, 0, vertices_.data(), n);
+  // The GPU keeps them now; a later renderer gets them made again.
+  if (uploaded_) std::vector<CRenderVertex>().swap(vertices_);
   return uploaded_;
 }
 
-void C3DModel::Draw(CGraphics& g, C3DPrimitive& work, double x, double y, double z, int texture) {
-  if (!built_ || (uses_draw_color_ && built_color_ != g.draw.color)) Build(work, g.draw.color);
-  if (ranges_.empty()) return;
+void C3DModel::Draw(CGraphics& g, C3DPrimitive& work, C3DModelStream& stream, double x, double y,
+                    double z, int texture) {
+  // A model beyond its budget stays so until it changes, whatever the draw colour.
+  if (!built_ || (!streamed_ && uses_draw_color_ && built_color_ != g.draw.color)) {
+    Build(work, g.draw.color);
+  }
   CRenderQueue& render = g.device.render();
-  if ((!uploaded_ || buffer_generation_ != render.generation()) && !Upload(render)) return;
+  // A model grown past its budget gives back the buffer it kept before.
+  if (streamed_ && buffer_ != 0) FreeBuffer(render);
+  if (!streamed_) {
+    if (ranges_.empty()) return;
+    if (!uploaded_ || buffer_generation_ != render.generation()) {
+      // The vertices went once uploaded: a new renderer needs them made again.
+      if (vertices_.empty()) Build(work, g.draw.color);
+      if (!Upload(render)) return;
+    }
+  }
   const RTexture* t = g.textures.Get(texture);
   const TextureHandle handle = t ? t->handle : 0;
   // The offset comes before the world transform: world' = translation x world.
@@ -278,9 +371,20 @@ void C3DModel::Draw(CGraphics& g, C3DPrimitive& work, double x, double y, double
   }
   // Shapes draw with texture repeat on; repeat only matters with a texture.
   const bool repeat = g.device.settings().texture_repeat;
-  for (const CRange& r : ranges_) {
-    if (handle != 0) g.device.SetTextureRepeat(r.shape || repeat);
-    render.DrawBuffer(buffer_, r.kind, r.first, r.count, handle);
+  if (streamed_) {
+    if (stream.vertices_.capacity() < static_cast<size_t>(kModelStreamVertices)) {
+      stream.vertices_.reserve(kModelStreamVertices);
+      stream.ranges_.reserve(kModelStreamVertices);
+    }
+    CStreamSink sink(g, stream, handle, repeat);
+    stream.work_.Begin(0, -1);
+    Play(stream.work_, g.draw.color, sink, nullptr);
+    sink.Send();
+  } else {
+    for (const C3DRange& r : ranges_) {
+      if (handle != 0) g.device.SetTextureRepeat(r.shape || repeat);
+      render.DrawBuffer(buffer_, r.kind, r.first, r.count, handle);
+    }
   }
   if (handle != 0) g.device.SetTextureRepeat(repeat);
   if (moved) SetWorldTransform(g, world);
@@ -322,6 +426,7 @@ void C3DModels::Clear(CRenderQueue& render) {
   for (auto& m : models_)
     if (m) m->FreeBuffer(render);
   models_.clear();
+  stream_.FreeBuffer(render);
 }
 
 }  // namespace zorvex

@@ -217,7 +217,8 @@ ZV_HANDLER(F_d3d_model_save) {
 }
 ZV_HANDLER(F_d3d_model_draw) {
   if (C3DModel* m = ModelOf(game, args))
-    m->Draw(G(game), S(game).primitive, D(args, 1), D(args, 2), D(args, 3), I(args, 4));
+    m->Draw(G(game), S(game).primitive, Models(game).stream(), D(args, 1), D(args, 2), D(args, 3),
+            I(args, 4));
 }
 ZV_TEMPLATE_HANDLER(F_d3d_model_add, (int32_t K), (K)) {
   C3DModel* m = ModelOf(game, args);

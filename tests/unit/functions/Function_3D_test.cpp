@@ -330,6 +330,76 @@ TEST_F(Function3D, ModelsAddCommandsAndDrawFromABufferAtTheirOffset) {
   EXPECT_EQ(Calls(RenderCall::kFreeBuffer).size(), 1u);
 }
 
+// The kept budget: 256 vertices a command, at least 65,536, at most 2^22.
+TEST(Model3DBudget, GrowsWithTheCommandsBetweenItsBounds) {
+  const std::pair<size_t, size_t> cases[] = {
+      {0, 65536},       {256, 65536},        {257, 65792},       {16383, 4194048},
+      {16384, 4194304}, {1u << 20, 4194304}, {SIZE_MAX, 4194304}};
+  for (const auto& [commands, budget] : cases)
+    EXPECT_EQ(ModelKeptVertexBudget(commands), budget) << commands;
+}
+
+// A triangle is kept; five ellipsoids of 128 steps (64 strips of 258 vertices each) take the
+// model past 65,536 vertices: its buffer goes and it draws through the shared chunk, 3 + 254
+// strips (65,535 vertices) and then the other 66 (17,028), the ranges in order.
+TEST_F(Function3D, AModelPastItsBudgetDrawsInChunksThroughOneSharedBuffer) {
+  Real("d3d_model_create", {});
+  Call("d3d_model_primitive_begin", {0.0, 4.0});
+  for (double x : {0.0, 1.0, 0.0})
+    Call("d3d_model_vertex", {0.0, x, 1.0 - x, 0.0});
+  Call("d3d_model_primitive_end", {0.0});
+  Call("d3d_model_draw", {0.0, 0.0, 0.0, 0.0, -1.0});
+  EXPECT_FALSE(game.Get<C3DModels>().Get(0)->streamed());
+  const int32_t kept = Calls(RenderCall::kDrawBuffer).at(0).arg[0];
+  for (int i = 0; i < 5; ++i)
+    Call("d3d_model_ellipsoid", {0.0, 0.0, 0.0, 0.0, 2.0, 2.0, 2.0, 1.0, 1.0, 128.0});
+  int32_t shared = 0;
+  for (int round = 0; round < 2; ++round) {
+    Forget();
+    Call("d3d_model_draw", {0.0, 0.0, 0.0, 0.0, -1.0});
+    EXPECT_TRUE(game.Get<C3DModels>().Get(0)->streamed());
+    const std::vector<CRenderRecord> frees = Calls(RenderCall::kFreeBuffer);
+    const std::vector<CRenderRecord> made = Calls(RenderCall::kCreateBuffer);
+    if (round == 0) {
+      ASSERT_EQ(frees.size(), 1u);
+      EXPECT_EQ(frees[0].arg[0], kept);
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made[0].arg[0], 65536);
+      shared = made[0].arg[1];
+    } else {
+      EXPECT_TRUE(frees.empty());
+      EXPECT_TRUE(made.empty());  // the chunk's buffer is reused
+    }
+    const std::vector<CRenderRecord> updates = Calls(RenderCall::kUpdateBuffer);
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].arg[2], 65535);
+    EXPECT_EQ(updates[1].arg[2], 17028);
+    const std::vector<CRenderRecord> draws = Calls(RenderCall::kDrawBuffer);
+    ASSERT_EQ(draws.size(), 321u);
+    EXPECT_EQ(draws[0].arg[3], 3);
+    for (size_t i = 1; i < draws.size(); ++i) {
+      EXPECT_EQ(draws[i].arg[0], shared);
+      EXPECT_EQ(draws[i].arg[1], kPrimTriangleStrip);
+      EXPECT_EQ(draws[i].arg[2],
+                i < 255 ? 3 + 258 * static_cast<int>(i - 1) : 258 * static_cast<int>(i - 255));
+      EXPECT_EQ(draws[i].arg[3], 258);
+    }
+  }
+  // Clearing makes it small again: kept in a buffer of its own.
+  Call("d3d_model_clear", {0.0});
+  Call("d3d_model_block", {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0});
+  Forget();
+  Call("d3d_model_draw", {0.0, 0.0, 0.0, 0.0, -1.0});
+  EXPECT_FALSE(game.Get<C3DModels>().Get(0)->streamed());
+  const std::vector<CRenderRecord> draws = Calls(RenderCall::kDrawBuffer);
+  ASSERT_EQ(draws.size(), 6u);
+  EXPECT_NE(draws[0].arg[0], shared);
+  // The game's end frees the model's buffer and the shared one.
+  Forget();
+  Free3DModels(game);
+  EXPECT_EQ(Calls(RenderCall::kFreeBuffer).size(), 2u);
+}
+
 TEST_F(Function3D, ModelFilesRoundTripAndBadOnesLeaveZeros) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zorvex_3d_model";
   std::filesystem::create_directories(dir);
