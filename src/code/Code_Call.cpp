@@ -106,8 +106,7 @@ template <bool Nested>
   if (!Nested && ex.depth == 0) [[unlikely]] {
     ex.stack_limit = here > kMaxExecutionStack ? here - kMaxExecutionStack : 0;
   } else if (ex.depth >= kMaxCallDepth || here < ex.stack_limit) [[unlikely]] {
-    RecordError(lang, code, 0,
-                ex.depth >= kMaxCallDepth ? kCallDepthMessage : kNativeStackMessage);
+    RecordError(lang, code, 0, ex.depth >= kMaxCallDepth ? kCallDepthMessage : kNativeStackMessage);
     return false;
   }
   // The frame gives back the depth, its locals and slots however the execution ends.

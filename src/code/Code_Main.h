@@ -27,12 +27,9 @@ constexpr int32_t kMaxNesting = 1000;
 inline constexpr char kNestingMessage[] = "Code nested too deeply.";
 // Code compiled while the game runs (execute_string, execute_file, the debugger's watches and
 // code) is refused past this length: compiling takes up to a few hundred bytes a byte.
-constexpr size_t kMaxRunTimeCodeLength = size_t{1} << 20;
+constexpr size_t kMaxRunTimeCodeLength = size_t{512} << 10;
 inline constexpr char kCodeTooLongMessage[] = "Code too long.";
-// Executions in progress (the outermost, every script call, code run by built-in functions)
-// are counted; one past this many is refused. The count is the same on every path through the
-// interpreter, so where recursion stops does not depend on how large native frames are.
-constexpr int kMaxCallDepth = 1000;
+// Executions nested past the interpreter's count (kMaxCallDepth) are refused with this.
 inline constexpr char kCallDepthMessage[] = "Calls nested too deeply.";
 // The backstop: a nested execution that would leave less native stack than this below the
 // outermost one is refused too (built-ins between executions can have large frames).

@@ -8,6 +8,7 @@
 
 #include "CodeTestSupport.h"
 #include "code/Code_Exec.h"
+#include "code/Code_Exec_Internal.h"
 #include "code/Script_Main.h"
 
 namespace zorvex {
@@ -57,7 +58,8 @@ struct Recursion {
 const char* const kR = "global.n += 1; if (argument0 <= 1) return 1; return 1 + r(argument0 - 1)";
 const char* const kS = "global.n += 1; if (argument0 > 1) s(argument0 - 1)";
 const char* const kA = "global.n += 1; if (argument0 <= 1) return 0; return b(argument0 - 1) + 1";
-const char* const kB = "global.n += 1; if (argument0 <= 1) return 0; x = a(argument0 - 1); return x";
+const char* const kB =
+    "global.n += 1; if (argument0 <= 1) return 0; x = a(argument0 - 1); return x";
 const char* const kV =
     "global.n += 1; if (argument0 > 1) run_script(argument1, argument0 - 1, argument1)";
 const char* const kE = "global.n += 1; if (argument0 > 1) exec('e(argument0)', argument0 - 1)";
@@ -73,11 +75,28 @@ std::string Prefixes(const char* name, int n) {
 const Recursion kRecursions[] = {
     // The program and K scripts; the K-th call is refused one past the limit, after K - 1
     // bodies, and every script on the way out adds its prefix.
-    {"expression", {{"r", kR}}, "return r(K)", [](int k) { return 1 + k; }, L - 1, true,
-     [] { return Prefixes("r", L) + ProgramError(1, kR, 1, kDeep); }, 0},
-    {"statement", {{"s", kS}}, "s(K)", [](int k) { return 1 + k; }, L - 1, true,
-     [] { return Prefixes("s", L) + ProgramError(1, kS, 1, kDeep); }, 0},
-    {"mutual", {{"a", kA}, {"b", kB}}, "return a(K)", [](int k) { return 1 + k; }, L - 1, true,
+    {"expression",
+     {{"r", kR}},
+     "return r(K)",
+     [](int k) { return 1 + k; },
+     L - 1,
+     true,
+     [] { return Prefixes("r", L) + ProgramError(1, kR, 1, kDeep); },
+     0},
+    {"statement",
+     {{"s", kS}},
+     "s(K)",
+     [](int k) { return 1 + k; },
+     L - 1,
+     true,
+     [] { return Prefixes("s", L) + ProgramError(1, kS, 1, kDeep); },
+     0},
+    {"mutual",
+     {{"a", kA}, {"b", kB}},
+     "return a(K)",
+     [](int k) { return 1 + k; },
+     L - 1,
+     true,
      [] {
        // a, b, a, ...: the refused call L is b's when L is even.
        std::string s;
@@ -88,13 +107,25 @@ const Recursion kRecursions[] = {
      0},
     // script_execute: one execution a level. The refused script gives "ERROR" to the
     // function, which returns as functions do, so the levels above it end normally.
-    {"run_script", {{"v", kV}}, "v(K, 0)", [](int k) { return 1 + k; }, L - 1, false,
-     [] { return Prefixes("v", 1) + ProgramError(1, kV, 1, kDeep); }, 0},
+    {"run_script",
+     {{"v", kV}},
+     "v(K, 0)",
+     [](int k) { return 1 + k; },
+     L - 1,
+     false,
+     [] { return Prefixes("v", 1) + ProgramError(1, kV, 1, kDeep); },
+     0},
     // execute_string: two executions a level (the text's code and the script). The refused
     // execution is the text's code at depth L + 1 (L is even); its failure is reported there
     // and every level on the way out goes on.
-    {"execute_string", {{"e", kE}}, "e(K)", [](int k) { return 2 * k; }, L / 2, false,
-     [] { return ProgramError(1, "e(argument0)", 1, kDeep); }, 1},
+    {"execute_string",
+     {{"e", kE}},
+     "e(K)",
+     [](int k) { return 2 * k; },
+     L / 2,
+     false,
+     [] { return ProgramError(1, "e(argument0)", 1, kDeep); },
+     1},
 };
 
 // One path's run of a recursion K levels deep: the result or the message, global.n, the
