@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ double InflateSeconds(const Workload& w) {
   const auto start = std::chrono::steady_clock::now();
   size_t total = 0;
   for (const std::vector<uint8_t>& b : w.blocks)
-    total += InflateBytes(b.data(), b.size()).size();
+    total += InflateBytes(b.data(), b.size(), SIZE_MAX).size();
   benchmark::DoNotOptimize(total);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

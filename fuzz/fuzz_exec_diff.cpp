@@ -135,6 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool verbose = std::getenv("ZORVEX_FUZZ_VERBOSE") != nullptr;
     if (verbose)
       std::fprintf(stderr, "---- missing as %s:\n%s", as_zero ? "0" : "error", fast.c_str());
+    // The native stack's backstop stops where frames run out, which the two paths do at
+    // different depths; the counted depth below it is what must agree.
+    if (general.find(kNativeStackMessage) != std::string::npos ||
+        fast.find(kNativeStackMessage) != std::string::npos)
+      return 0;
     if (general != fast) {
       std::fprintf(stderr, "---- general tree:\n%s---- fast nodes:\n%s", general.c_str(),
                    fast.c_str());

@@ -89,13 +89,14 @@ inline void ZeroRest(RValue* args, int from, int& dirty) {
   lang.error.message = "In script " + lang.lookup->ScriptName(index) + ":\r" + lang.error.message;
 }
 
-// RunCode's work, inlined into the script call so that a call is one native frame: the check
-// of the native stack, the frame with its local variables, the program. Executions nest
-// through script calls and built-in functions that run code; one that would leave too little
-// native stack is refused. The outermost execution (depth 0) sets the limit; a script call
-// from code (Nested) always runs within an execution, so it only compares its frame address
-// and is not counted. The depth, locals and slots are given back on every way out, so a step
-// abandoned by an exception leaves the interpreter as it found it.
+// RunCode's work, inlined into the script call so that a call is one native frame: the checks
+// of the depth, the frame with its local variables, the program. Executions nest through
+// script calls and built-in functions that run code; every one of them is counted, and one
+// past kMaxCallDepth is refused, the same on the general tree and with the fast nodes. The
+// native stack is a backstop with a message of its own: the outermost execution (depth 0)
+// sets the lowest frame address allowed and every other one compares its own with it. The
+// depth, locals and slots are given back on every way out, so a step abandoned by an
+// exception leaves the interpreter as it found it.
 template <bool Nested>
 [[gnu::always_inline]] inline bool RunFrame(CLanguage& lang, const CCode& code,
                                             const XProgram& program, CInstanceCore* self,
@@ -104,22 +105,22 @@ template <bool Nested>
   const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   if (!Nested && ex.depth == 0) [[unlikely]] {
     ex.stack_limit = here > kMaxExecutionStack ? here - kMaxExecutionStack : 0;
-  } else if (here < ex.stack_limit) [[unlikely]] {
-    RecordError(lang, code, 0, kCallDepthMessage);
+  } else if (ex.depth >= kMaxCallDepth || here < ex.stack_limit) [[unlikely]] {
+    RecordError(lang, code, 0, ex.depth >= kMaxCallDepth ? kCallDepthMessage : kNativeStackMessage);
     return false;
   }
   // The frame gives back the depth, its locals and slots however the execution ends.
   struct Frame : XFrame {
     using XFrame::XFrame;
     ~Frame() {
-      if constexpr (!Nested) --lang.exec.depth;
+      --lang.exec.depth;
       if (locals) [[unlikely]]
         lang.ReleaseLocals(locals);
       if (slot_block) lang.ReleaseSlots(slot_block, slot_count);
     }
   };
   Frame f(lang, code, &lang.globals.list, self, other);
-  if constexpr (!Nested) ++ex.depth;
+  ++ex.depth;
   if (int32_t n = static_cast<int32_t>(program.local_ids.size())) {
     f.slot_block = lang.AcquireSlots(n);
     f.slots = f.slot_block->data();

@@ -1,7 +1,8 @@
 // What the interpreter's units share: the node functions that the tree builder (Code_Build)
 // and Specialise (Code_Specialise) put into nodes, defined with the evaluation (Code_Exec:
 // expressions, Code_Exec_Statement, Code_Exec_Assign) and the calls (Code_Call), and the
-// helpers more than one of them needs. Only those units include it.
+// helpers more than one of them needs. Only those units (and the test of the depth) include
+// it.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,13 @@
 #include "code/RValue.h"
 
 namespace zorvex {
+
+// Executions in progress (the outermost, every script call, code run by built-in functions)
+// are counted; one past this many is refused with kCallDepthMessage. The count is the same on
+// every path through the interpreter, so where recursion stops does not depend on how large
+// native frames are; it is kept below the depth at which the native stack's backstop stops
+// plain recursion in the sanitizer builds.
+constexpr int kMaxCallDepth = 1000;
 
 inline int Eval(const XNode& n, XFrame& f, RValue& out) {
   return n.fn(n, f, out);

@@ -52,11 +52,11 @@ struct CExecState {
   std::vector<std::unique_ptr<CArgumentFrame>> frames;
   int frame_count = 0;  // frames.size(), kept for the push
   int arg_depth = 0;
-  // Executions begun by RunCode in progress. A script call from code runs within one of
-  // them, so it is not counted: it only compares its frame address with the limit.
+  // Executions in progress: those begun by RunCode and script calls from code alike; none
+  // may start at kMaxCallDepth.
   int depth = 0;
-  // The lowest frame address an execution may have: kMaxExecutionStack below the frame of
-  // the outermost one, which sets it.
+  // The lowest frame address an execution may have (the backstop): kMaxExecutionStack below
+  // the frame of the outermost one, which sets it.
   uintptr_t stack_limit = 0;
   // Passed as the result slot where nobody will read it; assignments skip copying into it.
   RValue discard;

@@ -122,6 +122,15 @@ bool CCode::Compile(CLanguage& lang) {
   return true;
 }
 
+bool CCode::CompileWithin(CLanguage& lang, size_t max_length) {
+  if (source_.size() <= max_length) return Compile(lang);
+  ClearError(lang);
+  lang.error.recorded = true;
+  lang.error.message = lang.error.text = kCodeTooLongMessage;
+  lang.error.line = lang.error.column = 0;
+  return false;
+}
+
 void CCode::Free() {
   if (!compiled_) return;
   program_.reset();

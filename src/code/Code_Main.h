@@ -2,6 +2,7 @@
 // code error shared by all code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,10 +25,16 @@ constexpr int32_t kCodeConstant = 3;
 // tree can run out of native stack.
 constexpr int32_t kMaxNesting = 1000;
 inline constexpr char kNestingMessage[] = "Code nested too deeply.";
-// Nested executions (script calls, code run by built-in functions) may use this much native
-// stack before a further one is refused.
-constexpr uintptr_t kMaxExecutionStack = uintptr_t{4} << 20;
+// Code compiled while the game runs (execute_string, execute_file, the debugger's watches and
+// code) is refused past this length: compiling takes up to a few hundred bytes a byte.
+constexpr size_t kMaxRunTimeCodeLength = size_t{512} << 10;
+inline constexpr char kCodeTooLongMessage[] = "Code too long.";
+// Executions nested past the interpreter's count (kMaxCallDepth) are refused with this.
 inline constexpr char kCallDepthMessage[] = "Calls nested too deeply.";
+// The backstop: a nested execution that would leave less native stack than this below the
+// outermost one is refused too (built-ins between executions can have large frames).
+constexpr uintptr_t kMaxExecutionStack = uintptr_t{4} << 20;
+inline constexpr char kNativeStackMessage[] = "Out of native stack in nested calls.";
 
 // The first error since the flag was last cleared; the text stays readable after clearing.
 struct CCodeError {
@@ -50,6 +57,9 @@ class CCode {
   // Lexes, resolves, parses, checks and folds; on failure the code error is recorded and the
   // code stays uncompiled. A second compile is an internal error.
   bool Compile(CLanguage& lang);
+  // Compile, for code of at most max_length bytes; longer code records kCodeTooLongMessage
+  // (with no line, as none of it was read) and stays uncompiled.
+  bool CompileWithin(CLanguage& lang, size_t max_length);
   // Frees the tree of compiled code; the code becomes uncompiled.
   void Free();
 

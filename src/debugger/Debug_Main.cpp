@@ -93,9 +93,10 @@ void ShowLocal(CGameCore& game, CDebugger& d, const std::string& text) {
 
 void ExecuteCode(CGameCore& game, const std::string& text) {
   CCode code(text, false);
-  if (!code.Compile(game.language)) {
+  if (!code.CompileWithin(game.language, kMaxDebugCodeLength)) {
+    const bool too_long = text.size() > kMaxDebugCodeLength;
     ClearError(game.language);
-    DebugMessageBox(game, "COMPILE ERROR");
+    DebugMessageBox(game, too_long ? "COMPILE ERROR: code too long" : "COMPILE ERROR");
     return;
   }
   std::unique_ptr<CInstance> temp = NewTemporaryInstance(game);
@@ -165,17 +166,25 @@ void UpdateCommandStates(CGameCore& game, CDebugger& d) {
   set(EDebugCommand::kStop, running);
 }
 
-std::string EvaluateWatch(CGameCore& game, const std::string& expression) {
-  CCode code(expression, true);
-  if (!code.Compile(game.language)) {
+std::string EvaluateWatch(CGameCore& game, CWatch& w) {
+  if (!w.compiled) {
+    w.compiled = true;
+    auto code = std::make_shared<CCode>(w.expression, true);
+    if (code->CompileWithin(game.language, kMaxDebugCodeLength)) w.code = std::move(code);
     ClearError(game.language);
-    return "COMPILE ERROR";
+    if (CDebugger* d = Debugger(game)) ++d->watch_compiles;
   }
+  if (!w.code) return w.expression.size() > kMaxDebugCodeLength ? kWatchTooLong : "COMPILE ERROR";
   std::unique_ptr<CInstance> temp = NewTemporaryInstance(game);
   RValue result;
-  code.Evaluate(game.language, temp.get(), temp.get(), result);
+  w.code->Evaluate(game.language, temp.get(), temp.get(), result);
   ClearError(game.language);
   return DebugValueText(result);
+}
+
+std::string EvaluateWatch(CGameCore& game, const std::string& expression) {
+  CWatch w{expression, ""};
+  return EvaluateWatch(game, w);
 }
 
 void RefreshDebugger(CGameCore& game) {
@@ -187,7 +196,7 @@ void RefreshDebugger(CGameCore& game) {
   d->status[1] = std::to_string(lists ? lists->ActiveCount() : 0) + " inst";
   UpdateMouseStatus(game, *d);
   for (CWatch& w : d->watches) {
-    w.value = EvaluateWatch(game, w.expression);
+    w.value = EvaluateWatch(game, w);
     if (game.options.debug_messages) {
       const std::string line =
           "[watch] " + Cp1252ToUtf8(w.expression) + ": " + Cp1252ToUtf8(w.value) + "\n";
@@ -273,7 +282,7 @@ void DebugAct(CGameCore& game, EDebugCommand c, const std::string* answer) {
         break;
       }
       if (!answer) break;
-      d->watches[d->selected].expression = *answer;
+      d->watches[d->selected] = {*answer, ""};
       RefreshDebugger(game);
       break;
     case EDebugCommand::kWatchDelete:

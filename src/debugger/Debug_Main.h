@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "code/Code_Main.h"
 #include "debugger/Debug_Info.h"
 #include "run/Run_Module.h"
 
@@ -61,9 +63,19 @@ inline constexpr const char* kDebugFileFilter = "Text Files|*.txt|All Files|*.*"
 inline constexpr const char* kDebugFileExtension = "txt";
 
 struct CWatch {
+  CWatch() = default;
+  CWatch(std::string e, std::string v) : expression(std::move(e)), value(std::move(v)) {}
   std::string expression;
   std::string value;
+  // The expression compiled at the first refresh after it was added or changed, not at every
+  // refresh; null when it did not compile (`compiled` tells whether that was tried).
+  std::shared_ptr<CCode> code;
+  bool compiled = false;
 };
+// A watch or a piece of code longer than this is refused unread: compiling takes some hundred
+// bytes of memory a byte of code.
+inline constexpr size_t kMaxDebugCodeLength = kMaxRunTimeCodeLength;
+inline constexpr const char* kWatchTooLong = "COMPILE ERROR: expression too long";
 
 class CDebugger {
  public:
@@ -82,6 +94,8 @@ class CDebugger {
   bool shown = false;
   // Counts refreshes, so a view redraws only after a change.
   uint64_t refreshes = 0;
+  // Counts the compilations of watches.
+  uint64_t watch_compiles = 0;
 
   // The information window of the role (not local), made hidden when it is not there yet.
   CDebugInfo& Info(EInfoRole role);
@@ -108,6 +122,8 @@ void UpdateMouseStatus(CGameCore& game, CDebugger& d);
 void RefreshDebugger(CGameCore& game);
 // One watch's value text: "COMPILE ERROR", "ERROR" or the value's text.
 std::string EvaluateWatch(CGameCore& game, const std::string& expression);
+// The same for a watch of the list, compiled the first time only.
+std::string EvaluateWatch(CGameCore& game, CWatch& watch);
 
 // A command in two halves: what it asks, then what it does with the answer (null: cancelled,
 // or nothing was asked). Disabled run commands do nothing.

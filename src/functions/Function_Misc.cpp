@@ -48,7 +48,7 @@ void ExecuteCodeText(CGameCore& game, CInstanceCore* self, CInstanceCore* other,
   frame.dirty = count;
   CArgumentsInUse in_use(lang, frame);
   CCode code(text, false);
-  if (!code.Compile(lang)) {
+  if (!code.CompileWithin(lang, kMaxRunTimeCodeLength)) {
     std::string message(compile_prefix);
     message += '\r';
     message += lang.error.message;

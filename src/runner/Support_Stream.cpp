@@ -5,6 +5,7 @@
 #include "runner/Support_Image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zorvex {
@@ -94,8 +95,19 @@ std::unique_ptr<CStream> CStream::ReadCompressedBlock() {
   int32_t n = ReadInt();
   if (n < 0 || static_cast<size_t>(n) > Remaining()) throw StreamReadError("block past the end");
   Need(pos_ + static_cast<size_t>(n));
-  auto out = std::make_unique<CStream>(InflateBytes(bytes_.data() + pos_, static_cast<size_t>(n)));
-  pos_ += static_cast<size_t>(n);
+  const size_t size = static_cast<size_t>(n);
+  const size_t limit = inflate_budget_ ? *inflate_budget_ : SIZE_MAX;
+  auto out = std::make_unique<CStream>(InflateBytes(bytes_.data() + pos_, size, limit));
+  pos_ += size;
+  // A block of a stream that was not inflated (a file) is bounded by its size in the file;
+  // what is nested in it shares one budget.
+  if (inflate_budget_) {
+    *inflate_budget_ -= out->Size();
+    out->inflate_budget_ = inflate_budget_;
+  } else {
+    const size_t budget = size > SIZE_MAX / kInflateRatio ? SIZE_MAX : size * kInflateRatio;
+    out->inflate_budget_ = std::make_shared<size_t>(std::max(kInflateFloor, budget));
+  }
   return out;
 }
 
@@ -143,7 +155,7 @@ void CStream::WriteCompressedBlock(const uint8_t* data, size_t n) {
   WriteBytes(packed.data(), packed.size());
 }
 
-std::vector<uint8_t> InflateBytes(const uint8_t* data, size_t n) {
+std::vector<uint8_t> InflateBytes(const uint8_t* data, size_t n, size_t limit) {
   constexpr size_t kPiece = 32768;
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) throw StreamReadError("inflate could not start");
@@ -161,7 +173,12 @@ std::vector<uint8_t> InflateBytes(const uint8_t* data, size_t n) {
     zs.next_out = piece;
     zs.avail_out = kPiece;
     rc = inflate(&zs, Z_NO_FLUSH);
-    out.insert(out.end(), piece, piece + (kPiece - zs.avail_out));
+    const size_t produced = kPiece - zs.avail_out;
+    if (produced > limit - out.size()) {
+      inflateEnd(&zs);
+      throw StreamReadError("compressed block inflates past its bound");
+    }
+    out.insert(out.end(), piece, piece + produced);
     // No progress with all input used means the data ends before the zlib stream does.
     if (rc == Z_BUF_ERROR && zs.avail_in == 0 && fed == n) rc = Z_DATA_ERROR;
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {

@@ -99,10 +99,23 @@ class CStream {
   size_t pos_ = 0;
   std::shared_ptr<CStreamSource> source_;
   size_t source_size_ = 0;
+  // Bytes that the blocks inflated from this stream and from the streams inflated out of them
+  // may still produce, shared by all of them; null for a stream that was not inflated.
+  std::shared_ptr<size_t> inflate_budget_;
 };
 
-// Inflates a zlib stream; throws StreamReadError when the data is corrupt or truncated.
-std::vector<uint8_t> InflateBytes(const uint8_t* data, size_t n);
+// What the blocks inside one inflated block (the game block, say) may inflate to in all: at
+// least kInflateFloor, or kInflateRatio times the compressed size of that block. No single
+// zlib stream inflates to more than about 1032 times its size, and real games nest already
+// compressed data (pictures, sounds, files) in their blocks, which does not shrink again; a
+// block that would inflate past what is left fails as a damaged block. So a small game file
+// can make the runner ask for about kInflateFloor, however deep it nests its blocks.
+constexpr size_t kInflateFloor = size_t{128} << 20;
+constexpr size_t kInflateRatio = 4096;
+
+// Inflates a zlib stream of at most `limit` bytes; throws StreamReadError when the data is
+// corrupt or truncated, or would inflate past the limit (stopping there).
+std::vector<uint8_t> InflateBytes(const uint8_t* data, size_t n, size_t limit);
 std::vector<uint8_t> DeflateBytes(const uint8_t* data, size_t n);
 
 // The byte substitution that scrambles the game block, script texts and extension files.

@@ -273,6 +273,41 @@ TEST_F(DebuggerTest, SpeedAndExecute) {
   EXPECT_EQ(dialogs->shown.back().text, "COMPILE ERROR");
 }
 
+// A watch is compiled when it is added or changed, not at every refresh; expressions and code
+// past the length bound are refused unread, with their own texts.
+TEST_F(DebuggerTest, WatchesCompileOnceAndLongCodeIsRefused) {
+  Command(EDebugCommand::kWatchAdd, "global.n * 2");
+  EXPECT_EQ(D().watch_compiles, 1u);
+  const CCode* code = D().watches[0].code.get();
+  ASSERT_NE(code, nullptr);
+  Step(3);  // three refreshes, two instances adding one each a step
+  EXPECT_EQ(Values(), std::vector<std::string>{"12"});
+  EXPECT_EQ(D().watch_compiles, 1u);
+  EXPECT_EQ(D().watches[0].code.get(), code);
+  D().selected = 0;
+  Command(EDebugCommand::kWatchChange, "global.n + 1");
+  EXPECT_EQ(Values(), std::vector<std::string>{"7"});
+  EXPECT_EQ(D().watch_compiles, 2u);
+  Command(EDebugCommand::kWatchAdd, "(");  // a failed compilation is not tried again either
+  Step();
+  EXPECT_EQ(Values(), (std::vector<std::string>{"9", "COMPILE ERROR"}));
+  EXPECT_EQ(D().watch_compiles, 3u);
+  // At the bound an expression compiles; a byte more, or 4 MiB of terms, is refused.
+  const std::string at_bound = std::string(kMaxDebugCodeLength - 1, ' ') + "7";
+  std::string terms;
+  while (terms.size() < (size_t{4} << 20))
+    terms += "1+";
+  terms += "1";
+  Command(EDebugCommand::kWatchAdd, at_bound);
+  Command(EDebugCommand::kWatchAdd, " " + at_bound);
+  Command(EDebugCommand::kWatchAdd, terms);
+  EXPECT_EQ(Values(),
+            (std::vector<std::string>{"9", "COMPILE ERROR", "7", kWatchTooLong, kWatchTooLong}));
+  Command(EDebugCommand::kExecute, terms);
+  EXPECT_EQ(dialogs->shown.back().text, "COMPILE ERROR: code too long");
+  EXPECT_FALSE(game.language.error.recorded);
+}
+
 TEST_F(DebuggerTest, LocalVariablesByIdAndName) {
   Step();
   Command(EDebugCommand::kShowLocal, "100001");

@@ -142,6 +142,16 @@ TEST_F(CodeText, CompilationErrorsAreShownWithoutContext) {
                 "COMPILATION ERROR in string to be executed\r"
                 "Error in code at line 1:\r   x = 1 / 0\r\rat position 9: Division by 0."});
   ASSERT_EQ(dialogs->shown.size(), 0u);
+  // Text past 512 KiB is refused unread, with the same prefix; at the bound it runs (the
+  // padding makes the first text exactly the bound).
+  const std::string bound = std::to_string(kMaxRunTimeCodeLength - 9);
+  EXPECT_EQ(Run("return execute_string('x = 5 ' + string_repeat(' ', " + bound + ") + '+ 1')"),
+            6.0);
+  EXPECT_EQ(Run("return execute_string('x = 5 ' + string_repeat(' ', " + bound + ") + ' + 1')"),
+            0.0);
+  EXPECT_EQ(Run("return execute_string('return ' + string_repeat('1+', 2097152) + '1')"), 0.0);
+  EXPECT_EQ(Errors(), std::vector<std::string>(
+                          2, "COMPILATION ERROR in string to be executed\rCode too long."));
   // The error has been shown: an error of the calling code afterwards is its own.
   EXPECT_EQ(Run("execute_string('x = '); return nosuch_outer"), 0.0);
   EXPECT_FALSE(ok);

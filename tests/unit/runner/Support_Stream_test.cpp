@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
+
+#include <zlib.h>
 
 #include "runner/Support_Image.h"
 
@@ -144,6 +147,64 @@ TEST(SupportStream, CorruptOrTruncatedCompressedBlocksThrow) {
   // Plain garbage.
   CStream g = block_of({1, 2, 3, 4, 5, 6, 7, 8}, 8);
   EXPECT_THROW(g.ReadCompressedBlock(), StreamReadError);
+}
+
+// zlib of n zero bytes, made in pieces so that the n bytes are never held.
+std::vector<uint8_t> DeflatedZeros(size_t n) {
+  z_stream zs{};
+  EXPECT_EQ(deflateInit(&zs, Z_DEFAULT_COMPRESSION), Z_OK);
+  const std::vector<uint8_t> zeros(size_t{1} << 20, 0);
+  std::vector<uint8_t> out;
+  uint8_t piece[65536];
+  for (size_t left = n;;) {
+    const size_t take = std::min(left, zeros.size());
+    left -= take;
+    zs.next_in = const_cast<Bytef*>(zeros.data());
+    zs.avail_in = static_cast<uInt>(take);
+    const int flush = left ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      zs.next_out = piece;
+      zs.avail_out = sizeof piece;
+      deflate(&zs, flush);
+      out.insert(out.end(), piece, piece + (sizeof piece - zs.avail_out));
+    } while (zs.avail_out == 0);
+    if (flush == Z_FINISH) break;
+  }
+  deflateEnd(&zs);
+  return out;
+}
+
+// A block holding the given blocks, compressed again, as the only content of a stream.
+CStream Nested(const std::vector<const std::vector<uint8_t>*>& blocks) {
+  CStream inner;
+  for (const auto* b : blocks) {
+    inner.WriteInt(static_cast<int32_t>(b->size()));
+    inner.WriteBytes(b->data(), b->size());
+  }
+  CStream outer;
+  outer.WriteCompressedBlock(inner);
+  outer.Seek(0);
+  return outer;
+}
+
+// A 512 MiB file compressed twice fits in 2 KB; the blocks nested in one block share a
+// budget, so it fails as a damaged block once the budget is spent, not after 512 MiB.
+TEST(SupportStream, NestedBlocksInflateWithinOneBudget) {
+  const std::vector<uint8_t> huge = DeflatedZeros(size_t{512} << 20);
+  CStream game = Nested({&huge});
+  EXPECT_LT(game.Size(), 2048u);
+  std::unique_ptr<CStream> block = game.ReadCompressedBlock();
+  EXPECT_THROW(block->ReadCompressedBlock(), StreamReadError);
+  // Two blocks of 96 MiB: the first fits, the second would pass the budget of both.
+  const std::vector<uint8_t> large = DeflatedZeros(size_t{96} << 20);
+  CStream two = Nested({&large, &large});
+  block = two.ReadCompressedBlock();
+  EXPECT_EQ(block->ReadCompressedBlock()->Size(), size_t{96} << 20);
+  EXPECT_THROW(block->ReadCompressedBlock(), StreamReadError);
+  // Alone, a block may inflate to its bound and not a byte more.
+  const std::vector<uint8_t> packed = DeflatedZeros(1000);
+  EXPECT_EQ(InflateBytes(packed.data(), packed.size(), 1000).size(), 1000u);
+  EXPECT_THROW(InflateBytes(packed.data(), packed.size(), 999), StreamReadError);
 }
 
 TEST(SupportStream, Images) {
