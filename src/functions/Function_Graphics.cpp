@@ -253,9 +253,9 @@ CPoint ViewMouse(CGameCore& game, int view) {
 void MoveCursorToRegion(CGameCore& game, CPoint p) {
   const CWindowState& w = G(game).window;
   const CScreenRect c = w.Client();
-  MoveMouseOnScreen(game, RegionToScreen(static_cast<double>(p.x), static_cast<double>(p.y), c.x,
-                                         c.y, c.w, c.h, w.region_width, w.region_height,
-                                         w.region_scale));
+  MoveMouseOnScreen(
+      game, RegionToScreen(static_cast<double>(p.x), static_cast<double>(p.y), c.x, c.y, c.w, c.h,
+                           w.region_width, w.region_height, w.region_scale));
 }
 
 ZV_HANDLER(F_window_view_mouse_get_x) {
