@@ -6,6 +6,7 @@
 
 #include "platform/Platform_ErrorForm.h"
 #include "platform/Platform_Loop.h"
+#include "platform/Platform_MessageBox.h"
 #include "platform/Platform_Text.h"
 #include "platform/Platform_Window.h"
 
@@ -80,13 +81,24 @@ bool CSystemDialogService::ShowErrorMessages(const std::string& message, bool ig
   return !ignore_allowed;
 }
 
+// Our own box where there is a loop to keep going (the game's), the desktop's before.
+int CSystemDialogService::ShowBox(const std::string& caption, const std::string& text,
+                                  bool question) {
+  if (loop_ != nullptr) {
+    TMessageBox box;
+    const int answer = box.ShowModal(caption, text, question, parent_, *loop_, pump_);
+    if (answer >= 0) return answer;
+  }
+  return ShowSdlBox(parent_, caption, text, question);
+}
+
 void CSystemDialogService::ShowMessage(const std::string& caption, const std::string& text) {
-  if (ShowSdlBox(parent_, caption, text, false) < 0)
+  if (ShowBox(caption, text, false) < 0)
     std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
 }
 
 bool CSystemDialogService::AskYesNo(const std::string& caption, const std::string& text) {
-  int r = ShowSdlBox(parent_, caption, text, true);
+  int r = ShowBox(caption, text, true);
   if (r >= 0) return r == 1;
   // Nobody can answer on standard error; take the default and say so.
   std::fprintf(stderr, "%s: %s [Yes]\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());

@@ -38,8 +38,9 @@ class IDialogService {
 // line feeds dropped, joined here by line feeds.
 std::string ErrorMessageLines(const std::string& message);
 
-// The desktop's message box, over the given window when there is one; standard error
-// ("CAPTION: TEXT") when the desktop cannot show it.
+// Messages and questions in our own box (TMessageBox), run modally on the message loop and
+// turning `pump` while it waits, over the given window when there is one; without a loop the
+// desktop's own box; standard error ("CAPTION: TEXT") when neither can be shown.
 // The error window is a window of its own, run modally on the message loop, turning `pump` (the
 // game's wait pump) while it waits; when it cannot be shown, the message goes to standard error
 // ("Error Messages: TEXT") and is ignored if allowed.
@@ -56,6 +57,9 @@ class CSystemDialogService : public IDialogService {
   bool Prompt(const std::string& caption, const std::string& text, std::string& answer) override;
 
  private:
+  // 1 OK or Yes, 0 No, -1 when no box could be shown.
+  int ShowBox(const std::string& caption, const std::string& text, bool question);
+
   SDL_Window* parent_;
   CMessageLoop* loop_;
   std::function<void()> pump_;
