@@ -411,4 +411,12 @@ bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCo
   return RunScript<false>(lang, *code, index, self, other, slot, frame);
 }
 
+bool CallGameFunction(CLanguage& lang, int32_t id, CInstanceCore* self, CInstanceCore* other,
+                      RValue& result, RValue* args, int count) {
+  if (id >= kExtensionIdBase)
+    return lang.lookup &&
+           lang.lookup->CallExtension(id - kExtensionIdBase, self, other, count, args, result);
+  return CallScript(lang, id - kScriptIdBase, self, other, result, args, count);
+}
+
 }  // namespace zorvex

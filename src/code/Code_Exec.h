@@ -160,4 +160,10 @@ int RunProgram(const XProgram& program, XFrame& f, RValue& slot);
 bool CallScript(CLanguage& lang, int32_t index, CInstanceCore* self, CInstanceCore* other,
                 RValue& slot, RValue* args, int count);
 
+// Calls a function of the game's own by its id (kScriptIdBase or above: a script, or from
+// kExtensionIdBase a function of an extension package), as actions and transitions name them.
+// False, with the language's error set, when the call fails.
+bool CallGameFunction(CLanguage& lang, int32_t id, CInstanceCore* self, CInstanceCore* other,
+                      RValue& result, RValue* args, int count);
+
 }  // namespace zorvex

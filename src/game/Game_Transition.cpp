@@ -31,12 +31,7 @@ bool CallTransitionFunction(CGame& game, int32_t kind, int w, int h, double t) {
                     RValue(static_cast<double>(h)), RValue(t)};
   RValue result;
   bool ok = true;
-  if (id >= kExtensionIdBase) {
-    ok = lang.lookup &&
-         lang.lookup->CallExtension(id - kExtensionIdBase, temp.get(), temp.get(), 5, args, result);
-  } else if (id >= kScriptIdBase) {
-    ok = CallScript(lang, id - kScriptIdBase, temp.get(), temp.get(), result, args, 5);
-  }
+  if (id >= kScriptIdBase) ok = CallGameFunction(lang, id, temp.get(), temp.get(), result, args, 5);
   if (!ok) {
     game.errors.ReportInContext(
         "ERROR in transition function " + tr.table.NameOf(kind) + '\r' + lang.error.message, false);

@@ -61,16 +61,11 @@ void EvaluateArguments(CGameCore& game, CInstance* self, CInstance* other, const
   }
 }
 
-// Calls a function by id: an extension function, a script or a built-in.
+// Calls a function by id: one of the game's own (CallGameFunction) or a built-in.
 void CallFunctionId(CGameCore& game, int32_t id, CInstance* self, CInstance* other, int argc,
                     RValue* args, RValue& result) {
-  CLanguage& lang = game.language;
-  if (id >= kExtensionIdBase) {
-    if (!lang.lookup ||
-        !lang.lookup->CallExtension(id - kExtensionIdBase, self, other, argc, args, result))
-      ReportCodeError(game);
-  } else if (id >= kScriptIdBase) {
-    if (!CallScript(lang, id - kScriptIdBase, self, other, result, args, argc))
+  if (id >= kScriptIdBase) {
+    if (!CallGameFunction(game.language, id, self, other, result, args, argc))
       ReportCodeError(game);
   } else if (const FunctionEntry* e = game.functions.Entry(id)) {
     e->handler(game, self, other, argc, args, result);
