@@ -14,13 +14,7 @@ namespace zorvex {
 
 namespace {
 
-constexpr uint32_t kFaceColor = 0xF0F0F0;
 constexpr uint32_t kBoxBorder = 0x7A7A7A;
-constexpr uint32_t kFocusColor = 0x0078D7;
-constexpr uint32_t kButtonFace = 0xE1E1E1;
-constexpr uint32_t kButtonHover = 0xE5F1FB;
-constexpr uint32_t kButtonDown = 0xCCE4F7;
-constexpr uint32_t kButtonBorder = 0xADADAD;
 constexpr uint32_t kArrowColor = 0x606060;
 constexpr uint32_t kArrowDisabled = 0xBFBFBF;
 constexpr uint32_t kThumbColor = 0xC2C2C2;
@@ -123,28 +117,17 @@ bool TErrorForm::ShowModal(std::string_view message, bool ignore_allowed, CMessa
   model_.Begin(ignore_allowed);
   shown = Create();
   if (!shown) return false;
-  const uint32_t id = Id();
-  loop.RouteWindowEvents(id, [this](const SDL_Event& e) { HandleEvent(e); });
-  const bool sdl_events = loop.UsesSdlEvents();
-  loop.UseSdlEvents(true);
   SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  SDL_ShowWindow(window_);
-  if (parent_ != nullptr) SDL_SetWindowModalFor(window_, parent_);
-  SDL_RaiseWindow(window_);
   dirty_ = true;
   // The game's windows keep getting their messages, the timers keep ticking and the idle
-  // turns come (network peers, a debugger window); only the steps wait, as the caller is
-  // inside one.
-  while (model_.Result() == ErrorFormResult::kOpen) {
-    if (dirty_) Draw();
-    SDL_WaitEventTimeout(nullptr, 10);
-    if (pump)
-      pump();
-    else
-      loop.ProcessMessages();
-  }
-  loop.UseSdlEvents(sdl_events);
-  loop.UnrouteWindowEvents(id);
+  // turns come (network peers, a debugger window).
+  RunModalWindow(
+      loop, window_, parent_, [this](const SDL_Event& e) { HandleEvent(e); },
+      [this] { return model_.Result() == ErrorFormResult::kOpen; },
+      [this] {
+        if (dirty_) Draw();
+      },
+      pump);
   SDL_HideWindow(window_);
   return model_.Result() == ErrorFormResult::kAbort;
 }
@@ -188,7 +171,7 @@ void TErrorForm::HandleEvent(const SDL_Event& e) {
 void TErrorForm::DrawScrollBar() {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   const SoftRect bar = model_.ScrollBarRect();
-  SoftFill(s, bar, kFaceColor);
+  SoftFill(s, bar, kSoftFaceColor);
   const SoftRect thumb = model_.ThumbRect();
   const uint32_t arrow = thumb.h > 0 ? kArrowColor : kArrowDisabled;
   Arrow(s, model_.UpArrowRect(), true, arrow);
@@ -197,36 +180,13 @@ void TErrorForm::DrawScrollBar() {
 }
 
 void TErrorForm::DrawButton(ErrorButton b) {
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
-  const SoftRect r = model_.ButtonRect(b);
   const bool hover = model_.Hover() == b;
-  const bool down = model_.Held() == b && hover;
-  SoftFill(s, r, down ? kButtonDown : hover ? kButtonHover : kButtonFace);
   const bool focused = model_.Focus() == b;
   // The default button is marked whenever no other button has the focus.
   const bool is_default = b == ErrorButton::kAbort && model_.TextBoxFocused();
-  SoftFrame(s, r, focused || is_default ? kFocusColor : kButtonBorder);
-  if (focused) SoftFrame(s, {r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kFocusColor);
-  if (!ui_font_->Loaded()) return;
-  const std::string caption = kErrorButtons[static_cast<int32_t>(b)].caption;
-  std::string shown;
-  size_t mark = std::string::npos;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && mark == std::string::npos && i + 1 < caption.size()) {
-      mark = shown.size();
-      continue;
-    }
-    shown.push_back(caption[i]);
-  }
-  const int32_t w = ui_font_->TextWidth(shown);
-  const int32_t x = r.x + (r.w - w) / 2;
-  const int32_t baseline = r.y + (r.h - ui_font_->LineHeight()) / 2 + ui_font_->Ascent();
-  ui_font_->Draw(s, x, baseline, shown, 0x000000, r);
-  if (mark != std::string::npos) {
-    const int32_t ux = x + ui_font_->TextWidth(std::string_view(shown).substr(0, mark));
-    const int32_t uw = ui_font_->TextWidth(std::string_view(shown).substr(mark, 1));
-    SoftFill(s, {ux, baseline + 2, uw, 1}, 0x000000);
-  }
+  SoftButton(SDL_GetWindowSurface(window_), *ui_font_, model_.ButtonRect(b),
+             kErrorButtons[static_cast<int32_t>(b)].caption, hover, model_.Held() == b && hover,
+             focused || is_default, focused);
 }
 
 void TErrorForm::Draw() {
@@ -234,10 +194,10 @@ void TErrorForm::Draw() {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (s == nullptr) return;
   dirty_ = false;
-  SoftFill(s, {0, 0, s->w, s->h}, kFaceColor);
+  SoftFill(s, {0, 0, s->w, s->h}, kSoftFaceColor);
   const SoftRect box = model_.TextBoxRect();
   SoftFill(s, box, 0xFFFFFF);
-  SoftFrame(s, box, model_.TextBoxFocused() ? kFocusColor : kBoxBorder);
+  SoftFrame(s, box, model_.TextBoxFocused() ? kSoftFocusColor : kBoxBorder);
   if (text_font_->Loaded()) {
     const SoftRect area = model_.TextArea();
     const auto& rows = model_.Rows();

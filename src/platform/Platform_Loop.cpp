@@ -190,4 +190,27 @@ bool CMessageLoop::KeyDownNow(int32_t vk) const {
   return posted_held_[left] || posted_held_[left + 1];
 }
 
+void RunModalWindow(CMessageLoop& loop, SDL_Window* window, SDL_Window* parent,
+                    CMessageLoop::WindowHandler handler, const std::function<bool()>& open,
+                    const std::function<void()>& redraw, const std::function<void()>& pump) {
+  const uint32_t id = SDL_GetWindowID(window);
+  loop.RouteWindowEvents(id, std::move(handler));
+  const bool sdl_events = loop.UsesSdlEvents();
+  loop.UseSdlEvents(true);
+  SDL_ShowWindow(window);
+  if (parent != nullptr) SDL_SetWindowModalFor(window, parent);
+  SDL_RaiseWindow(window);
+  // Only the steps wait, as the caller is inside one.
+  while (open()) {
+    redraw();
+    SDL_WaitEventTimeout(nullptr, 10);
+    if (pump)
+      pump();
+    else
+      loop.ProcessMessages();
+  }
+  loop.UseSdlEvents(sdl_events);
+  loop.UnrouteWindowEvents(id);
+}
+
 }  // namespace zorvex

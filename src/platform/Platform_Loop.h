@@ -13,6 +13,7 @@
 #include "platform/Platform_Input.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace zorvex {
 
@@ -91,5 +92,15 @@ class CMessageLoop {
   bool terminated_ = false;
   bool sdl_events_ = false;
 };
+
+// Runs one of our own windows modally: its events go to `handler`, it is shown above `parent`
+// (may be null) and raised, and while `open` answers true `redraw` runs and `pump` turns (the
+// loop's messages with the window's events routed here, and the idle turns of whoever waits;
+// without a pump, the loop's messages alone), so the game's windows and timers go on. The
+// routes and the loop's use of SDL's events are as they were afterwards; hiding or destroying
+// the window is the caller's.
+void RunModalWindow(CMessageLoop& loop, SDL_Window* window, SDL_Window* parent,
+                    CMessageLoop::WindowHandler handler, const std::function<bool()>& open,
+                    const std::function<void()>& redraw, const std::function<void()>& pump);
 
 }  // namespace zorvex

@@ -13,12 +13,6 @@ namespace zorvex {
 
 namespace {
 
-constexpr uint32_t kFaceColor = 0xF0F0F0;
-constexpr uint32_t kFocusColor = 0x0078D7;
-constexpr uint32_t kButtonFace = 0xE1E1E1;
-constexpr uint32_t kButtonHover = 0xE5F1FB;
-constexpr uint32_t kButtonDown = 0xCCE4F7;
-constexpr uint32_t kButtonBorder = 0xADADAD;
 constexpr int32_t kTextPixels = 13;
 
 bool Inside(const SoftRect& r, int32_t x, int32_t y) {
@@ -167,24 +161,14 @@ int32_t TMessageBox::ShowModal(const std::string& caption, const std::string& te
                              SDL_WINDOWPOS_CENTERED, model_.Width(), model_.Height(),
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
   if (window_ == nullptr) return -1;
-  const uint32_t id = Id();
-  loop.RouteWindowEvents(id, [this](const SDL_Event& e) { HandleEvent(e); });
-  const bool sdl_events = loop.UsesSdlEvents();
-  loop.UseSdlEvents(true);
-  SDL_ShowWindow(window_);
-  if (parent != nullptr) SDL_SetWindowModalFor(window_, parent);
-  SDL_RaiseWindow(window_);
   dirty_ = true;
-  while (model_.Answer() < 0) {
-    if (dirty_) Draw();
-    SDL_WaitEventTimeout(nullptr, 10);
-    if (pump)
-      pump();
-    else
-      loop.ProcessMessages();
-  }
-  loop.UseSdlEvents(sdl_events);
-  loop.UnrouteWindowEvents(id);
+  RunModalWindow(
+      loop, window_, parent, [this](const SDL_Event& e) { HandleEvent(e); },
+      [this] { return model_.Answer() < 0; },
+      [this] {
+        if (dirty_) Draw();
+      },
+      pump);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   return model_.Answer();
@@ -243,32 +227,16 @@ void TMessageBox::Draw() {
   SDL_Surface* s = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
   if (s == nullptr) return;
   dirty_ = false;
-  SoftFill(s, {0, 0, s->w, s->h}, kFaceColor);
+  SoftFill(s, {0, 0, s->w, s->h}, kSoftFaceColor);
   const SoftRect area = model_.TextRect();
   const int32_t lh = font_->LineHeight();
   for (size_t i = 0; i < lines_.size(); ++i)
     font_->Draw(s, area.x, area.y + static_cast<int32_t>(i) * lh + font_->Ascent(), lines_[i],
                 0x000000, area);
   for (int32_t b = 0; b < model_.ButtonCount(); ++b) {
-    const SoftRect r = model_.ButtonRect(b);
-    const bool hover = model_.Hover() == b;
-    SoftFill(s, r, model_.Held() == b && hover ? kButtonDown : hover ? kButtonHover : kButtonFace);
-    const bool focused = model_.Focus() == b;
-    SoftFrame(s, r, focused ? kFocusColor : kButtonBorder);
-    if (focused) SoftFrame(s, {r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kFocusColor);
-    // The caption without its '&', the letter after it underlined.
-    const std::string caption = model_.ButtonCaption(b);
-    const size_t mark = caption.find('&');
-    std::string shown = caption;
-    if (mark != std::string::npos) shown.erase(mark, 1);
-    const int32_t x = r.x + (r.w - font_->TextWidth(shown)) / 2;
-    const int32_t baseline = r.y + (r.h - lh) / 2 + font_->Ascent();
-    font_->Draw(s, x, baseline, shown, 0x000000, r);
-    if (mark != std::string::npos) {
-      const int32_t ux = x + font_->TextWidth(std::string_view(shown).substr(0, mark));
-      const int32_t uw = font_->TextWidth(std::string_view(shown).substr(mark, 1));
-      SoftFill(s, {ux, baseline + 2, uw, 1}, 0x000000);
-    }
+    const bool hover = model_.Hover() == b, focused = model_.Focus() == b;
+    SoftButton(s, *font_, model_.ButtonRect(b), model_.ButtonCaption(b), hover,
+               model_.Held() == b && hover, focused, focused);
   }
   SDL_UpdateWindowSurface(window_);
 }

@@ -142,4 +142,30 @@ void SoftFrame(SDL_Surface* target, const SoftRect& r, uint32_t rgb) {
   SoftFill(target, {r.x + r.w - 1, r.y, 1, r.h}, rgb);
 }
 
+void SoftButton(SDL_Surface* target, CSoftFont& font, const SoftRect& r, std::string_view caption,
+                bool hover, bool down, bool marked, bool focused) {
+  constexpr uint32_t kFace = 0xE1E1E1, kHover = 0xE5F1FB, kDown = 0xCCE4F7, kBorder = 0xADADAD;
+  SoftFill(target, r, down ? kDown : hover ? kHover : kFace);
+  SoftFrame(target, r, marked ? kSoftFocusColor : kBorder);
+  if (focused) SoftFrame(target, {r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kSoftFocusColor);
+  if (!font.Loaded()) return;
+  std::string shown;
+  size_t mark = std::string::npos;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && mark == std::string::npos && i + 1 < caption.size()) {
+      mark = shown.size();
+      continue;
+    }
+    shown.push_back(caption[i]);
+  }
+  const int32_t x = r.x + (r.w - font.TextWidth(shown)) / 2;
+  const int32_t baseline = r.y + (r.h - font.LineHeight()) / 2 + font.Ascent();
+  font.Draw(target, x, baseline, shown, 0x000000, r);
+  if (mark != std::string::npos) {
+    const int32_t ux = x + font.TextWidth(std::string_view(shown).substr(0, mark));
+    const int32_t uw = font.TextWidth(std::string_view(shown).substr(mark, 1));
+    SoftFill(target, {ux, baseline + 2, uw, 1}, 0x000000);
+  }
+}
+
 }  // namespace zorvex

@@ -64,4 +64,13 @@ void SoftFill(SDL_Surface* target, const SoftRect& r, uint32_t rgb);
 // A one-pixel outline just inside the rectangle.
 void SoftFrame(SDL_Surface* target, const SoftRect& r, uint32_t rgb);
 
+// The face of our own windows (the error window, the message box).
+inline constexpr uint32_t kSoftFaceColor = 0xF0F0F0;
+inline constexpr uint32_t kSoftFocusColor = 0x0078D7;
+// A push button of those windows: its face lighter under the mouse (`hover`) and darker while
+// pressed there (`down`), framed blue when `marked` (focused, or the default), twice when
+// `focused`; the caption centred with the letter after '&' underlined (none without the font).
+void SoftButton(SDL_Surface* target, CSoftFont& font, const SoftRect& r, std::string_view caption,
+                bool hover, bool down, bool marked, bool focused);
+
 }  // namespace zorvex
